@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds twice (plain, and with AddressSanitizer
+# and UndefinedBehaviorSanitizer) and runs every test in both builds,
+# headless.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/setup.sh
+
+jobs=$(nproc)
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$jobs"
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCAESAR_SANITIZE=ON >/dev/null
+cmake --build build-sanitize -j"$jobs"
+
+status=0
+ctest --test-dir build --output-on-failure || status=1
+ctest --test-dir build-sanitize --output-on-failure || status=1
+exit $status

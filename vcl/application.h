@@ -1,0 +1,72 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "vcl/backend.h"
+#include "vcl/component.h"
+
+namespace vcl {
+
+class TForm;
+
+// The silent abort: escapes a handler without an error box.
+class EAbort : public std::runtime_error {
+ public:
+  EAbort() : std::runtime_error("Operation aborted") {}
+};
+
+// The one application object: owns the forms and the backend, runs the
+// event loop, and reports errors that escape a handler.
+class TApplication : public TComponent {
+ public:
+  explicit TApplication(std::unique_ptr<TBackend> backend = nullptr);
+  ~TApplication() override;
+
+  // Runs InitProc if one is installed.
+  void Initialize();
+
+  // Makes a form owned by the application; the first becomes the main form
+  // and gets its window at once.
+  template <class T>
+  void CreateForm(T*& reference) {
+    reference = new T(this);  // owned by the application from here on
+    FormCreated(*reference);
+  }
+
+  // Shows the main form and runs the event loop until Terminate; then frees
+  // the forms and the backend, since the toolkit must go before the process.
+  void Run();
+  void Terminate();
+  bool Terminated() const { return FTerminated; }
+
+  TForm* MainForm() const { return FMainForm; }
+  // The program file's name without folder and without everything from its
+  // first full stop, letters after the first in lower case.
+  std::string Title();
+
+  TBackend& Backend();
+  // Reports an error that escaped a handler; the loop goes on.
+  void HandleException(std::exception_ptr error);
+
+  std::function<void()> InitProc;
+
+ private:
+  void FormCreated(TForm& form);
+  void InstallBackend(std::unique_ptr<TBackend> backend);
+
+  std::unique_ptr<TBackend> FBackend;
+  TForm* FMainForm = nullptr;
+  bool FTerminated = false;
+};
+
+std::string DefaultTitle(std::string_view programPath);
+
+// Created before the program's entry runs.
+extern TApplication* const Application;
+
+}  // namespace vcl

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "vcl/control_peer.h"
+#include "vcl/types.h"
+
+namespace vcl {
+
+class TForm;
+class TPanel;
+class TGroupBox;
+class TLabel;
+class TStaticText;
+class TEdit;
+class TUpDown;
+class TRadioGroup;
+class TBitBtn;
+
+// Everything the component library needs from a window system. One backend
+// exists per toolkit; the application object owns the one in use.
+class TBackend {
+ public:
+  virtual ~TBackend() = default;
+
+  virtual std::unique_ptr<TFormPeer> CreatePeer(TForm& control) = 0;
+  virtual std::unique_ptr<TControlPeer> CreatePeer(TPanel& control) = 0;
+  virtual std::unique_ptr<TControlPeer> CreatePeer(TGroupBox& control) = 0;
+  virtual std::unique_ptr<TControlPeer> CreatePeer(TLabel& control) = 0;
+  virtual std::unique_ptr<TControlPeer> CreatePeer(TStaticText& control) = 0;
+  virtual std::unique_ptr<TControlPeer> CreatePeer(TEdit& control) = 0;
+  virtual std::unique_ptr<TUpDownPeer> CreatePeer(TUpDown& control) = 0;
+  virtual std::unique_ptr<TControlPeer> CreatePeer(TRadioGroup& control) = 0;
+  virtual std::unique_ptr<TControlPeer> CreatePeer(TBitBtn& control) = 0;
+
+  // A resource embedded in the program at build time, or nothing.
+  virtual std::optional<std::string> Resource(std::string_view name) const = 0;
+  // The full path of the running program file.
+  virtual std::string ExecutablePath() const = 0;
+  // How the launch asked the first window to show.
+  virtual TShowState LaunchShowState() const = 0;
+
+  // Runs the event loop until Quit.
+  virtual void RunLoop() = 0;
+  virtual void Quit() = 0;
+  // A modal error box.
+  virtual void ShowError(const std::string& title, const std::string& message) = 0;
+
+  // Runs `action` on behalf of a user's input; an exception that escapes it
+  // goes to OnException instead of into the toolkit's event loop.
+  void Deliver(const std::function<void()>& action) {
+    try {
+      action();
+    } catch (...) {
+      if (OnException) OnException(std::current_exception());
+    }
+  }
+  std::function<void(std::exception_ptr)> OnException;
+};
+
+// Made by the backend linked into the program.
+std::unique_ptr<TBackend> CreateDefaultBackend();
+
+}  // namespace vcl

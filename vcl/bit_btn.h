@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "vcl/win_control.h"
+
+namespace vcl {
+
+// A push button with a picture. A stock Kind gives its caption, accelerator,
+// default flag, modal result and picture.
+class TBitBtn : public TWinControl {
+ public:
+  explicit TBitBtn(TComponent* AOwner) : TWinControl(AOwner) { SetTabStop(true); }
+
+  TBitBtnKind Kind() const { return FKind; }
+  void SetKind(TBitBtnKind value);
+  bool Default() const { return FDefault; }
+  void SetDefault(bool value);
+  TModalResult ModalResult() const { return FModalResult; }
+  void SetModalResult(TModalResult value) { FModalResult = value; }
+
+  // Hands the modal result to the form, then runs OnClick; a Close button
+  // closes its form instead.
+  void Click() override;
+
+ protected:
+  std::unique_ptr<TControlPeer> MakePeer(TBackend& backend) override;
+
+ private:
+  TBitBtnKind FKind = bkCustom;
+  bool FDefault = false;
+  TModalResult FModalResult = mrNone;
+};
+
+// The caption a stock kind shows, with its accelerator marked by "&".
+std::string StockCaption(TBitBtnKind kind);
+
+}  // namespace vcl

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "vcl/component.h"
+#include "vcl/control_peer.h"
+#include "vcl/font.h"
+
+namespace vcl {
+
+class TBackend;
+class TWinControl;
+class TForm;
+
+// A component with a place on screen. Places are left and top within the
+// parent's client area, in pixels.
+class TControl : public TComponent {
+ public:
+  explicit TControl(TComponent* AOwner);
+  ~TControl() override;
+
+  TWinControl* Parent() const { return FParent; }
+  virtual void SetParent(TWinControl* value);
+  // The form this control sits on, or nullptr.
+  TForm* ParentForm();
+
+  int Left() const { return FLeft; }
+  int Top() const { return FTop; }
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  void SetLeft(int value) { SetBounds(value, FTop, FWidth, FHeight); }
+  void SetTop(int value) { SetBounds(FLeft, value, FWidth, FHeight); }
+  void SetWidth(int value) { SetBounds(FLeft, FTop, value, FHeight); }
+  void SetHeight(int value) { SetBounds(FLeft, FTop, FWidth, value); }
+  virtual void SetBounds(int left, int top, int width, int height);
+
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool value);
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool value);
+
+  // Caption and Text are one string; a class publishes the name that fits it.
+  const std::string& Caption() const { return FText; }
+  void SetCaption(const std::string& value) { SetText(value); }
+  const std::string& Text() const { return FText; }
+  void SetText(const std::string& value);
+
+  TFont& Font() { return FFont; }
+  const TFont& Font() const { return FFont; }
+  bool ParentFont() const { return FParentFont; }
+  void SetParentFont(bool value);
+  TColor Color() const { return FColor; }
+  void SetColor(TColor value);
+
+  // Labels and static texts fit their size to their text.
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool value) { FAutoSize = value; }
+  // For the peer: the size the text needs, taken without a round trip.
+  void AdjustedSize(int width, int height);
+
+  TNotifyEvent OnClick;
+  // Runs OnClick; what a user's click on the control leads to.
+  virtual void Click();
+
+  TControlPeer* Peer() const { return FPeer.get(); }
+  bool HandleAllocated() const { return FPeer != nullptr; }
+  // Creates the toolkit's side of this control (and of its children).
+  virtual void CreateHandle(TBackend& backend);
+  virtual void DestroyHandle();
+
+ protected:
+  void Changed(TChange what);
+  virtual std::unique_ptr<TControlPeer> MakePeer(TBackend& backend) = 0;
+
+  std::unique_ptr<TControlPeer> FPeer;
+
+ private:
+  friend class TWinControl;
+  void FontChanged();
+  // The parent's font has changed; follow it if this control uses it.
+  void ParentFontChanged();
+
+  TWinControl* FParent = nullptr;
+  int FLeft = 0;
+  int FTop = 0;
+  int FWidth = 0;
+  int FHeight = 0;
+  bool FEnabled = true;
+  bool FVisible = true;
+  bool FAutoSize = false;
+  std::string FText;
+  TFont FFont;
+  bool FParentFont = true;
+  bool FFollowingParent = false;
+  TColor FColor = clBtnFace;
+};
+
+}  // namespace vcl

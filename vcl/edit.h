@@ -1,0 +1,17 @@
+#pragma once
+
+#include "vcl/win_control.h"
+
+namespace vcl {
+
+// A one-line text box. In this library it only ever displays: the user
+// cannot type into it, and while disabled it takes no focus.
+class TEdit : public TWinControl {
+ public:
+  explicit TEdit(TComponent* AOwner) : TWinControl(AOwner) { SetColor(clWindow); }
+
+ protected:
+  std::unique_ptr<TControlPeer> MakePeer(TBackend& backend) override;
+};
+
+}  // namespace vcl

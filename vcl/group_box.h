@@ -1,0 +1,16 @@
+#pragma once
+
+#include "vcl/win_control.h"
+
+namespace vcl {
+
+// A framed box with a caption on its top edge.
+class TGroupBox : public TWinControl {
+ public:
+  explicit TGroupBox(TComponent* AOwner) : TWinControl(AOwner) {}
+
+ protected:
+  std::unique_ptr<TControlPeer> MakePeer(TBackend& backend) override;
+};
+
+}  // namespace vcl

@@ -1,0 +1,38 @@
+#include "vcl/qt/fonts.h"
+
+#include <QFontDatabase>
+
+namespace vcl::qt {
+
+void InstallFontSubstitutes() {
+  // Liberation Sans has Arial's metrics, the nearest free match for the
+  // sans serif face; Liberation Mono has Courier New's exactly.
+  struct TSubstitute {
+    const char* Face;
+    const char* With;
+  };
+  static constexpr TSubstitute kSubstitutes[] = {
+      {"MS Sans Serif", "Liberation Sans"}, {"Courier New", "Liberation Mono"}};
+  const QStringList installed = QFontDatabase::families();
+  for (const TSubstitute& s : kSubstitutes)
+    if (!installed.contains(QLatin1String(s.Face), Qt::CaseInsensitive))
+      QFont::insertSubstitution(QLatin1String(s.Face), QLatin1String(s.With));
+}
+
+QFont ToQFont(const TFont& font) {
+  QFont f(QString::fromStdString(font.Name()));
+  f.setPixelSize(font.PixelHeight() > 0 ? font.PixelHeight() : 11);
+  f.setBold(font.Style() & FontStyleBit(fsBold));
+  f.setItalic(font.Style() & FontStyleBit(fsItalic));
+  f.setUnderline(font.Style() & FontStyleBit(fsUnderline));
+  f.setStrikeOut(font.Style() & FontStyleBit(fsStrikeOut));
+  return f;
+}
+
+std::optional<QColor> ToQColor(TColor color) {
+  if (IsSystemColor(color) || color == clDefault) return std::nullopt;
+  const auto c = static_cast<std::uint32_t>(color);
+  return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
+}
+
+}  // namespace vcl::qt

@@ -1,0 +1,82 @@
+#include "vcl/qt/qt_backend.h"
+
+#include <cerrno>  // program_invocation_name
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+
+#include "vcl/qt/bit_btn_peer.h"
+#include "vcl/qt/fonts.h"
+#include "vcl/qt/form_window.h"
+#include "vcl/qt/radio_group_peer.h"
+#include "vcl/qt/simple_peers.h"
+#include "vcl/qt/up_down_widget.h"
+
+namespace vcl {
+
+std::unique_ptr<TBackend> CreateDefaultBackend() { return std::make_unique<qt::TQtBackend>(); }
+
+namespace qt {
+
+TQtBackend::TQtBackend(std::function<TShowState()> launchShowState)
+    : FProgramName(program_invocation_name), FLaunchShowState(std::move(launchShowState)) {
+  FArgv[0] = FProgramName.data();
+  if (!QApplication::instance()) FOwnApplication = std::make_unique<QApplication>(FArgc, FArgv);
+  // The application object decides when the program ends.
+  QApplication::setQuitOnLastWindowClosed(false);
+  InstallFontSubstitutes();
+}
+
+TQtBackend::~TQtBackend() = default;
+
+std::unique_ptr<TFormPeer> TQtBackend::CreatePeer(TForm& control) {
+  return std::make_unique<TQtFormPeer>(*this, control);
+}
+std::unique_ptr<TControlPeer> TQtBackend::CreatePeer(TPanel& control) {
+  return std::make_unique<TQtPanelPeer>(*this, control);
+}
+std::unique_ptr<TControlPeer> TQtBackend::CreatePeer(TGroupBox& control) {
+  return std::make_unique<TQtGroupBoxPeer>(*this, control);
+}
+std::unique_ptr<TControlPeer> TQtBackend::CreatePeer(TLabel& control) {
+  return std::make_unique<TQtLabelPeer>(*this, control);
+}
+std::unique_ptr<TControlPeer> TQtBackend::CreatePeer(TStaticText& control) {
+  return std::make_unique<TQtLabelPeer>(*this, control);
+}
+std::unique_ptr<TControlPeer> TQtBackend::CreatePeer(TEdit& control) {
+  return std::make_unique<TQtEditPeer>(*this, control);
+}
+std::unique_ptr<TUpDownPeer> TQtBackend::CreatePeer(TUpDown& control) {
+  return std::make_unique<TQtUpDownPeer>(*this, control);
+}
+std::unique_ptr<TControlPeer> TQtBackend::CreatePeer(TRadioGroup& control) {
+  return std::make_unique<TQtRadioGroupPeer>(*this, control);
+}
+std::unique_ptr<TControlPeer> TQtBackend::CreatePeer(TBitBtn& control) {
+  return std::make_unique<TQtBitBtnPeer>(*this, control);
+}
+
+std::optional<std::string> TQtBackend::Resource(std::string_view name) const {
+  QFile file(QStringLiteral(":/resources/") + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  return file.readAll().toStdString();
+}
+
+std::string TQtBackend::ExecutablePath() const { return QCoreApplication::applicationFilePath().toStdString(); }
+
+TShowState TQtBackend::LaunchShowState() const {
+  return FLaunchShowState ? FLaunchShowState() : TShowState::Normal;
+}
+
+void TQtBackend::RunLoop() { QApplication::exec(); }
+
+void TQtBackend::Quit() { QCoreApplication::quit(); }
+
+void TQtBackend::ShowError(const std::string& title, const std::string& message) {
+  QMessageBox::critical(QApplication::activeWindow(), QString::fromStdString(title), QString::fromStdString(message));
+}
+
+}  // namespace qt
+}  // namespace vcl

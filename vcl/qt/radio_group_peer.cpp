@@ -1,0 +1,71 @@
+#include "vcl/qt/radio_group_peer.h"
+
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "vcl/qt/qt_backend.h"
+
+namespace vcl::qt {
+
+TQtRadioGroupPeer::TQtRadioGroupPeer(TQtBackend& backend, TRadioGroup& control)
+    : TQtPeerOf(backend, control, new QGroupBox(ParentWidget(control))),  // owned by this peer
+      FLayout(new QVBoxLayout(Widget())) {                                  // owned by the group box
+  FLayout->setContentsMargins(8, 2, 8, 2);
+  FLayout->setSpacing(0);
+  RebuildItems();
+  SyncAll();
+}
+
+QList<QWidget*> TQtRadioGroupPeer::FocusWidgets() const {
+  QList<QWidget*> out;
+  for (QRadioButton* b : FButtons) out += b;
+  return out;
+}
+
+void TQtRadioGroupPeer::Sync(TChange what) {
+  if (!Widget()) return;
+  switch (what) {
+    case TChange::Items:
+      RebuildItems();
+      break;
+    case TChange::ItemIndex:
+      ShowItemIndex();
+      break;
+    default:
+      TQtPeerOf::Sync(what);
+  }
+}
+
+void TQtRadioGroupPeer::SyncText() {
+  static_cast<QGroupBox*>(Widget())->setTitle(QString::fromStdString(Group().Caption()));
+}
+
+void TQtRadioGroupPeer::RebuildItems() {
+  qDeleteAll(FButtons);
+  FButtons.clear();
+  const auto& items = Group().Items();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    auto* button = new QRadioButton(QString::fromStdString(items[i]), Widget());  // owned by the group box
+    const int index = static_cast<int>(i);
+    // clicked comes from the mouse, Space, arrow keys and mnemonics, never
+    // from setChecked, so only the user's choice reaches the control.
+    QObject::connect(button, &QRadioButton::clicked, button,
+            [this, index] { Backend().Deliver([this, index] { Group().UserSelected(index); }); });
+    FLayout->addWidget(button);
+    FButtons += button;
+  }
+  ShowItemIndex();
+}
+
+void TQtRadioGroupPeer::ShowItemIndex() {
+  const int index = Group().ItemIndex();
+  for (qsizetype i = 0; i < FButtons.size(); ++i) {
+    // Unchecking one of an exclusive set needs exclusivity lifted for a moment.
+    FButtons[i]->setAutoExclusive(false);
+    FButtons[i]->setChecked(i == index);
+    FButtons[i]->setAutoExclusive(true);
+  }
+}
+
+}  // namespace vcl::qt

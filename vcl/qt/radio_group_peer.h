@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+
+#include "vcl/qt/qt_peer.h"
+#include "vcl/radio_group.h"
+
+class QRadioButton;
+class QVBoxLayout;
+
+namespace vcl::qt {
+
+// A group box with one radio button an item, in one column.
+class TQtRadioGroupPeer : public TQtPeerOf<> {
+ public:
+  TQtRadioGroupPeer(TQtBackend& backend, TRadioGroup& control);
+
+  QList<QWidget*> FocusWidgets() const override;
+  const QList<QRadioButton*>& Buttons() const { return FButtons; }
+
+ protected:
+  void Sync(TChange what) override;
+  void SyncText() override;
+
+ private:
+  TRadioGroup& Group() const { return static_cast<TRadioGroup&>(Control()); }
+  void RebuildItems();
+  void ShowItemIndex();
+
+  QVBoxLayout* FLayout;
+  QList<QRadioButton*> FButtons;  // children of the group box
+};
+
+}  // namespace vcl::qt

@@ -1,0 +1,60 @@
+#include "vcl/qt/simple_peers.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace vcl::qt {
+
+TQtPanelPeer::TQtPanelPeer(TQtBackend& backend, TPanel& control)
+    : TQtPeerOf(backend, control, new QFrame(ParentWidget(control))) {  // owned by this peer
+  auto* frame = static_cast<QFrame*>(Widget());
+  frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  frame->setLineWidth(1);
+  SyncAll();
+}
+
+TQtGroupBoxPeer::TQtGroupBoxPeer(TQtBackend& backend, TGroupBox& control)
+    : TQtPeerOf(backend, control, new QGroupBox(ParentWidget(control))) {  // owned by this peer
+  SyncAll();
+}
+
+void TQtGroupBoxPeer::SyncText() {
+  static_cast<QGroupBox*>(Widget())->setTitle(QString::fromStdString(Control().Caption()));
+}
+
+TQtLabelPeer::TQtLabelPeer(TQtBackend& backend, TControl& control)
+    : TQtPeerOf(backend, control, new QLabel(ParentWidget(control))) {  // owned by this peer
+  auto* label = static_cast<QLabel*>(Widget());
+  label->setTextFormat(Qt::PlainText);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  SyncAll();
+}
+
+void TQtLabelPeer::SyncText() {
+  static_cast<QLabel*>(Widget())->setText(QString::fromStdString(Control().Caption()));
+}
+
+void TQtLabelPeer::ApplyAutoSize() {
+  QWidget* w = Widget();
+  const QSize size = w->sizeHint();
+  w->resize(size);
+  Control().AdjustedSize(size.width(), size.height());
+}
+
+TQtEditPeer::TQtEditPeer(TQtBackend& backend, TEdit& control)
+    : TQtPeerOf(backend, control, new QLineEdit(ParentWidget(control))) {  // owned by this peer
+  auto* edit = static_cast<QLineEdit*>(Widget());
+  edit->setReadOnly(true);
+  edit->setFocusPolicy(Qt::NoFocus);
+  edit->setContextMenuPolicy(Qt::NoContextMenu);
+  edit->setTextMargins(0, 0, 0, 0);
+  SyncAll();
+}
+
+void TQtEditPeer::SyncText() {
+  static_cast<QLineEdit*>(Widget())->setText(QString::fromStdString(Control().Text()));
+}
+
+}  // namespace vcl::qt

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "vcl/edit.h"
+#include "vcl/group_box.h"
+#include "vcl/label.h"
+#include "vcl/panel.h"
+#include "vcl/qt/qt_peer.h"
+#include "vcl/static_text.h"
+
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+
+namespace vcl::qt {
+
+class TQtPanelPeer : public TQtPeerOf<> {
+ public:
+  TQtPanelPeer(TQtBackend& backend, TPanel& control);
+};
+
+class TQtGroupBoxPeer : public TQtPeerOf<> {
+ public:
+  TQtGroupBoxPeer(TQtBackend& backend, TGroupBox& control);
+
+ protected:
+  void SyncText() override;
+};
+
+// Labels and static texts: a caption that fits its size to its text.
+class TQtLabelPeer : public TQtPeerOf<> {
+ public:
+  TQtLabelPeer(TQtBackend& backend, TControl& control);
+
+ protected:
+  void SyncText() override;
+  void ApplyAutoSize() override;
+};
+
+// A display box: it shows text and never takes focus or input.
+class TQtEditPeer : public TQtPeerOf<> {
+ public:
+  TQtEditPeer(TQtBackend& backend, TEdit& control);
+
+ protected:
+  void SyncText() override;
+};
+
+}  // namespace vcl::qt

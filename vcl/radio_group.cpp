@@ -1,0 +1,28 @@
+#include "vcl/radio_group.h"
+
+#include "vcl/backend.h"
+
+namespace vcl {
+
+void TRadioGroup::SetItems(const std::vector<std::string>& value) {
+  FItems = value;
+  if (FItemIndex >= static_cast<int>(FItems.size())) FItemIndex = -1;
+  Changed(TChange::Items);
+}
+
+void TRadioGroup::SetItemIndex(int value) {
+  if (value < -1 || value >= static_cast<int>(FItems.size())) value = -1;
+  if (value == FItemIndex) return;
+  FItemIndex = value;
+  Changed(TChange::ItemIndex);
+}
+
+void TRadioGroup::UserSelected(int index) {
+  if (index == FItemIndex || index < 0 || index >= static_cast<int>(FItems.size())) return;
+  FItemIndex = index;
+  Click();
+}
+
+std::unique_ptr<TControlPeer> TRadioGroup::MakePeer(TBackend& backend) { return backend.CreatePeer(*this); }
+
+}  // namespace vcl

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "vcl/win_control.h"
+
+namespace vcl {
+
+// A captioned box of radio items in one column. OnClick comes when the user
+// selects the item that was not selected, with ItemIndex already new.
+class TRadioGroup : public TWinControl {
+ public:
+  explicit TRadioGroup(TComponent* AOwner) : TWinControl(AOwner) { SetTabStop(true); }
+
+  const std::vector<std::string>& Items() const { return FItems; }
+  void SetItems(const std::vector<std::string>& value);
+  int ItemIndex() const { return FItemIndex; }
+  void SetItemIndex(int value);
+
+  // For the peer: the user picked item `index`.
+  void UserSelected(int index);
+
+ protected:
+  std::unique_ptr<TControlPeer> MakePeer(TBackend& backend) override;
+
+ private:
+  std::vector<std::string> FItems;
+  int FItemIndex = -1;
+};
+
+}  // namespace vcl

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "vcl/win_control.h"
+
+namespace vcl {
+
+// A windowed caption: it has a tab position but takes no focus, and it sizes
+// itself to its text.
+class TStaticText : public TWinControl {
+ public:
+  explicit TStaticText(TComponent* AOwner) : TWinControl(AOwner) { SetAutoSize(true); }
+
+ protected:
+  std::unique_ptr<TControlPeer> MakePeer(TBackend& backend) override;
+};
+
+}  // namespace vcl
