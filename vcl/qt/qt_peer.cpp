@@ -1,5 +1,7 @@
 #include "vcl/qt/qt_peer.h"
 
+#include <QApplication>
+
 #include "vcl/qt/fonts.h"
 #include "vcl/win_control.h"
 
@@ -41,6 +43,11 @@ void TQtPeer::Sync(TChange what) {
       if (FControl.AutoSize()) ApplyAutoSize();
       break;
     case TChange::Enabled:
+      // A control disabled while it has the focus leaves the focus with
+      // nobody, as native dialogs do; Qt would hand it to the next control,
+      // and an Enter meant for the disabled one would press that instead.
+      if (!FControl.Enabled() && (FWidget->hasFocus() || FWidget->isAncestorOf(QApplication::focusWidget())))
+        FWidget->window()->setFocus(Qt::OtherFocusReason);
       FWidget->setEnabled(FControl.Enabled());
       break;
     case TChange::Visible:
