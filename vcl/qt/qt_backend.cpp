@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QIcon>
 #include <QMessageBox>
 
 #include "vcl/qt/bit_btn_peer.h"
@@ -26,6 +27,9 @@ TQtBackend::TQtBackend(std::function<TShowState()> launchShowState)
   // The application object decides when the program ends.
   QApplication::setQuitOnLastWindowClosed(false);
   InstallFontSubstitutes();
+  // The program's icon, if it carries one, marks all its windows.
+  const QIcon icon(QStringLiteral(":/resources/MAINICON"));
+  if (!icon.isNull() && !icon.availableSizes().isEmpty()) QApplication::setWindowIcon(icon);
 }
 
 TQtBackend::~TQtBackend() = default;
