@@ -31,6 +31,7 @@ object Form1: TForm1
         Width = 40
         Height = 13
         Caption = 'Plaintext'
+        FocusControl = Edit1
       end
       object StaticText1: TStaticText
         Left = 24
@@ -38,6 +39,7 @@ object Form1: TForm1
         Width = 22
         Height = 17
         Caption = 'Key'
+        FocusControl = Edit2
         TabOrder = 0
       end
       object Edit1: TEdit
@@ -115,6 +117,7 @@ object Form1: TForm1
         Width = 90
         Height = 17
         Caption = 'A verschoben um:'
+        FocusControl = Edit4
         TabOrder = 6
       end
     end
@@ -131,6 +134,7 @@ object Form1: TForm1
         Width = 47
         Height = 13
         Caption = 'Ciphertext'
+        FocusControl = Edit3
       end
       object Edit3: TEdit
         Left = 56

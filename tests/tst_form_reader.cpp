@@ -47,6 +47,9 @@ class TestFormReader : public QObject {
              "  Caption = 'C'#196'SAR-'+\n"
              "    'Chiffrierung'\n"
              "  Font.Height = -11\n"
+             "  object Label1: TLabel\n"
+             "    FocusControl = Edit1\n"  // named before it exists
+             "  end\n"
              "  object Edit1: TEdit\n"
              "    Left = 80\n"
              "    Enabled = False\n"
@@ -88,6 +91,9 @@ class TestFormReader : public QObject {
     upDown->Click(btNext);
     QCOMPARE(form.Clicks, 2);
     QCOMPARE(group->Parent(), &form);
+    auto* label = dynamic_cast<TLabel*>(form.FindComponent("Label1"));
+    QVERIFY(label);
+    QCOMPARE(label->FocusControl(), form.Edit1);
   }
 
   void tabOrderMovesOthersUp() {
@@ -138,6 +144,12 @@ class TestFormReader : public QObject {
     QTest::newRow("item index past the items")
         << Description("", "  object RadioGroup1: TRadioGroup\n    ItemIndex = 2\n    Items.Strings = (\n      'a')\n  end\n")
         << at.arg(5).arg(17).arg("RadioGroup1") + ", property ItemIndex: 2 is out of range -1 to 0";
+    QTest::newRow("caption naming no control")
+        << Description("", "  object Label1: TLabel\n    FocusControl = Edit9\n  end\n")
+        << at.arg(5).arg(20).arg("Label1") + ", property FocusControl: there is no control Edit9";
+    QTest::newRow("caption naming a label")
+        << Description("", "  object Label1: TLabel\n  end\n  object Label2: TLabel\n    FocusControl = Label1\n  end\n")
+        << at.arg(7).arg(20).arg("Label2") + ", property FocusControl: Label1 cannot take the focus";
     QTest::newRow("missing equals sign")
         << Description("    Left 80\n")
         << at.arg(3).arg(10).arg("Edit1") + ", property Left: expected \"=\" after the property name";

@@ -23,6 +23,12 @@ bool TClassRegistry::IsDeferred(const TClassInfo& info, const std::string& name)
   return false;
 }
 
+bool TClassRegistry::IsReference(const TClassInfo& info, const std::string& name) const {
+  for (const TClassInfo* c = &info; c; c = c->Parent)
+    if (std::find(c->References.begin(), c->References.end(), name) != c->References.end()) return true;
+  return false;
+}
+
 TClassInfo& TClassRegistry::Add(TClassInfo info) {
   auto& slot = FClasses[info.Name];
   slot = std::make_unique<TClassInfo>(std::move(info));

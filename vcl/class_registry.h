@@ -33,6 +33,8 @@ struct TClassInfo {
   // Properties that depend on others of the same object (an item index on
   // the items): set after the rest, wherever they stand.
   std::vector<std::string> Deferred;
+  // Properties naming another control: set once every control exists.
+  std::vector<std::string> References;
 };
 
 // The classes a description may name, and the properties each publishes.
@@ -42,6 +44,7 @@ class TClassRegistry {
   // Looks in the class and then in its ancestors.
   const TPropertySetter* FindProperty(const TClassInfo& info, const std::string& name) const;
   bool IsDeferred(const TClassInfo& info, const std::string& name) const;
+  bool IsReference(const TClassInfo& info, const std::string& name) const;
   TClassInfo& Add(TClassInfo info);
 
  private:

@@ -44,6 +44,8 @@ void TComponent::InsertComponent(TComponent* component) {
 void TComponent::RemoveComponent(TComponent* component) {
   std::erase(FComponents, component);
   component->FOwner = nullptr;
+  for (TComponent* sibling : FComponents) sibling->Notification(component);
+  Notification(component);
 }
 
 }  // namespace vcl

@@ -25,6 +25,11 @@ class TComponent : public TObject {
   // Frees every owned component, the last created first.
   void DestroyComponents();
 
+ protected:
+  // `component`, owned by this one's owner, is going away: drop any
+  // reference to it.
+  virtual void Notification(TComponent* component) { (void)component; }
+
  private:
   void InsertComponent(TComponent* component);
   void RemoveComponent(TComponent* component);

@@ -39,6 +39,15 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   Changed(TChange::Bounds);
 }
 
+void TControl::SetFocusControl(TWinControl* value) {
+  FFocusControl = value;
+  Changed(TChange::FocusControl);
+}
+
+void TControl::Notification(TComponent* component) {
+  if (component == static_cast<TComponent*>(FFocusControl)) FFocusControl = nullptr;
+}
+
 void TControl::AdjustedSize(int width, int height) {
   FWidth = width;
   FHeight = height;

@@ -53,6 +53,11 @@ class TControl : public TComponent {
   TColor Color() const { return FColor; }
   void SetColor(TColor value);
 
+  // For captions: the control the caption names, to which assistive
+  // technology attaches its text.
+  TWinControl* FocusControl() const { return FFocusControl; }
+  void SetFocusControl(TWinControl* value);
+
   // Labels and static texts fit their size to their text.
   bool AutoSize() const { return FAutoSize; }
   void SetAutoSize(bool value) { FAutoSize = value; }
@@ -71,6 +76,7 @@ class TControl : public TComponent {
 
  protected:
   void Changed(TChange what);
+  void Notification(TComponent* component) override;
   virtual std::unique_ptr<TControlPeer> MakePeer(TBackend& backend) = 0;
 
   std::unique_ptr<TControlPeer> FPeer;
@@ -82,6 +88,7 @@ class TControl : public TComponent {
   void ParentFontChanged();
 
   TWinControl* FParent = nullptr;
+  TWinControl* FFocusControl = nullptr;
   int FLeft = 0;
   int FTop = 0;
   int FWidth = 0;

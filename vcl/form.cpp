@@ -57,7 +57,7 @@ void TForm::PressDefaultButton() {
 void TForm::CreateHandle(TBackend& backend) {
   const bool fresh = !HandleAllocated();
   TWinControl::CreateHandle(backend);
-  if (fresh) FormPeer()->TabOrderChanged();
+  if (fresh) FormPeer()->ChildrenCreated();
 }
 
 TFormPeer* TForm::FormPeer() const { return static_cast<TFormPeer*>(FPeer.get()); }

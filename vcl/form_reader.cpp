@@ -20,6 +20,7 @@ class TReader {
     FForm.SetName(root.Name);
     Apply(*FClasses.Find("TForm"), FForm, root);
     for (const TFormObject& child : root.Children) Create(child, FForm);
+    for (const TPending& p : FReferences) Set(*p.Info, *p.Target, *p.Object, *p.Property);
     BindFields(root);
   }
 
@@ -47,15 +48,22 @@ class TReader {
   void Apply(const TClassInfo& info, TComponent& target, const TFormObject& obj) {
     for (const bool deferred : {false, true}) {
       for (const TFormProperty& prop : obj.Properties) {
-        const TPropertySetter* set = FClasses.FindProperty(info, prop.Name);
-        if (!set) Fail(prop.Where, obj.Name, prop.Name, info.Name + " has no property " + prop.Name);
-        if (FClasses.IsDeferred(info, prop.Name) != deferred) continue;
-        try {
-          (*set)(target, prop.Value, FForm);
-        } catch (const EPropertyValue& e) {
-          Fail(prop.Value.Where, obj.Name, prop.Name, e.what());
+        if (!FClasses.FindProperty(info, prop.Name))
+          Fail(prop.Where, obj.Name, prop.Name, info.Name + " has no property " + prop.Name);
+        if (FClasses.IsReference(info, prop.Name)) {
+          if (!deferred) FReferences.push_back({&info, &target, &obj, &prop});
+        } else if (FClasses.IsDeferred(info, prop.Name) == deferred) {
+          Set(info, target, obj, prop);
         }
       }
+    }
+  }
+
+  void Set(const TClassInfo& info, TComponent& target, const TFormObject& obj, const TFormProperty& prop) {
+    try {
+      (*FClasses.FindProperty(info, prop.Name))(target, prop.Value, FForm);
+    } catch (const EPropertyValue& e) {
+      Fail(prop.Value.Where, obj.Name, prop.Name, e.what());
     }
   }
 
@@ -68,9 +76,18 @@ class TReader {
     }
   }
 
+  // A property that names another control, waiting for all to exist.
+  struct TPending {
+    const TClassInfo* Info;
+    TComponent* Target;
+    const TFormObject* Object;
+    const TFormProperty* Property;
+  };
+
   TForm& FForm;
   std::string_view FResource;
   TClassRegistry FClasses;
+  std::vector<TPending> FReferences;
 };
 
 }  // namespace

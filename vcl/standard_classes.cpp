@@ -79,6 +79,16 @@ const std::map<std::string, TColor>& ColorNames() {
 
 TColor AsColor(const TFormValue& v) { return AsNamed(v, ColorNames(), true, "a colour"); }
 
+// Names another control of the form being read.
+void SetFocusControl(TComponent& t, const TFormValue& v, TForm& root) {
+  Need(v, TFormValue::Ident);
+  TComponent* named = root.FindComponent(v.Text);
+  if (!named) throw EPropertyValue("there is no control " + v.Text);
+  auto* control = dynamic_cast<TWinControl*>(named);
+  if (!control) throw EPropertyValue(v.Text + " cannot take the focus");
+  As<TControl>(t).SetFocusControl(control);
+}
+
 using P = TPropertySetter;
 
 template <class C>
@@ -198,12 +208,17 @@ TClassRegistry StandardClasses() {
   r.Add(std::move(groupBox));
 
   auto label = Concrete<TLabel>("TLabel", &controlInfo);
-  label.Properties = {{"Caption", StringProp(&TControl::SetCaption)}, {"AutoSize", BoolProp(&TControl::SetAutoSize)}};
+  label.Properties = {{"Caption", StringProp(&TControl::SetCaption)},
+                      {"AutoSize", BoolProp(&TControl::SetAutoSize)},
+                      {"FocusControl", SetFocusControl}};
+  label.References = {"FocusControl"};
   r.Add(std::move(label));
 
   auto staticText = Concrete<TStaticText>("TStaticText", &winInfo);
   staticText.Properties = {{"Caption", StringProp(&TControl::SetCaption)},
-                           {"AutoSize", BoolProp(&TControl::SetAutoSize)}};
+                           {"AutoSize", BoolProp(&TControl::SetAutoSize)},
+                           {"FocusControl", SetFocusControl}};
+  staticText.References = {"FocusControl"};
   r.Add(std::move(staticText));
 
   auto edit = Concrete<TEdit>("TEdit", &winInfo);

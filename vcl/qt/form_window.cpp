@@ -19,6 +19,15 @@ void CollectFocusWidgets(const TWinControl& parent, QList<QWidget*>& out) {
   }
 }
 
+// A caption's control may get its peer after the caption's own.
+void LinkCaptions(const TWinControl& parent) {
+  for (int i = 0; i < parent.ControlCount(); ++i) {
+    TControl* c = parent.Controls(i);
+    if (TQtPeer* peer = TQtPeer::Of(*c)) peer->Changed(TChange::FocusControl);
+    if (auto* container = dynamic_cast<TWinControl*>(c)) LinkCaptions(*container);
+  }
+}
+
 }  // namespace
 
 TFormWindow::TFormWindow(TQtFormPeer& peer) : QWidget(nullptr), FPeer(peer) {}
@@ -106,10 +115,11 @@ void TQtFormPeer::Hide() { Widget()->hide(); }
 
 bool TQtFormPeer::Visible() const { return Widget() && Widget()->isVisible(); }
 
-void TQtFormPeer::TabOrderChanged() {
+void TQtFormPeer::ChildrenCreated() {
   QList<QWidget*> chain;
   CollectFocusWidgets(Form(), chain);
   for (qsizetype i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+  LinkCaptions(Form());
 }
 
 }  // namespace vcl::qt

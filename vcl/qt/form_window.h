@@ -33,7 +33,7 @@ class TQtFormPeer : public TQtPeerOf<TFormPeer> {
   void Show(bool maximized, bool minimized) override;
   void Hide() override;
   bool Visible() const override;
-  void TabOrderChanged() override;
+  void ChildrenCreated() override;
 
   // Once the window system reports a frame, sizes the window so that the
   // frame is the form's outer size.

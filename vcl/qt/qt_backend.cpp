@@ -2,6 +2,7 @@
 
 #include <cerrno>  // program_invocation_name
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
@@ -12,6 +13,7 @@
 #include "vcl/qt/form_window.h"
 #include "vcl/qt/radio_group_peer.h"
 #include "vcl/qt/simple_peers.h"
+#include "vcl/qt/up_down_accessible.h"
 #include "vcl/qt/up_down_widget.h"
 
 namespace vcl {
@@ -27,6 +29,7 @@ TQtBackend::TQtBackend(std::function<TShowState()> launchShowState)
   // The application object decides when the program ends.
   QApplication::setQuitOnLastWindowClosed(false);
   InstallFontSubstitutes();
+  QAccessible::installFactory(&TUpDownAccessible::Factory);
   // The program's icon, if it carries one, marks all its windows.
   const QIcon icon(QStringLiteral(":/resources/MAINICON"));
   if (!icon.isNull() && !icon.availableSizes().isEmpty()) QApplication::setWindowIcon(icon);

@@ -26,6 +26,7 @@ class TQtPeer {
   // The widgets that take part in the tab order, in order.
   virtual QList<QWidget*> FocusWidgets() const;
   TControl& Control() const { return FControl; }
+  void Changed(TChange what) { Sync(what); }
   TQtBackend& Backend() const { return FBackend; }
 
   // The widget of the control's parent, where a new widget belongs.
@@ -50,7 +51,7 @@ template <class TInterface = TControlPeer>
 class TQtPeerOf : public TInterface, public TQtPeer {
  public:
   using TQtPeer::TQtPeer;
-  void Changed(TChange what) override { Sync(what); }
+  void Changed(TChange what) override { TQtPeer::Changed(what); }
 };
 
 }  // namespace vcl::qt

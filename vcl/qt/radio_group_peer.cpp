@@ -38,7 +38,10 @@ void TQtRadioGroupPeer::Sync(TChange what) {
 }
 
 void TQtRadioGroupPeer::SyncText() {
-  static_cast<QGroupBox*>(Widget())->setTitle(QString::fromStdString(Group().Caption()));
+  const QString title = QString::fromStdString(Group().Caption());
+  static_cast<QGroupBox*>(Widget())->setTitle(title);
+  // Left unnamed, Qt would name a box inside another box by the outer title.
+  Widget()->setAccessibleName(title);
 }
 
 void TQtRadioGroupPeer::RebuildItems() {

@@ -21,7 +21,10 @@ TQtGroupBoxPeer::TQtGroupBoxPeer(TQtBackend& backend, TGroupBox& control)
 }
 
 void TQtGroupBoxPeer::SyncText() {
-  static_cast<QGroupBox*>(Widget())->setTitle(QString::fromStdString(Control().Caption()));
+  const QString title = QString::fromStdString(Control().Caption());
+  static_cast<QGroupBox*>(Widget())->setTitle(title);
+  // Left unnamed, Qt would name a box inside another box by the outer title.
+  Widget()->setAccessibleName(title);
 }
 
 TQtLabelPeer::TQtLabelPeer(TQtBackend& backend, TControl& control)
@@ -30,6 +33,14 @@ TQtLabelPeer::TQtLabelPeer(TQtBackend& backend, TControl& control)
   label->setTextFormat(Qt::PlainText);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   SyncAll();
+}
+
+void TQtLabelPeer::Sync(TChange what) {
+  if (what != TChange::FocusControl) return TQtPeerOf::Sync(what);
+  // Qt's accessibility names a control after the label whose buddy it is.
+  TWinControl* named = Control().FocusControl();
+  TQtPeer* peer = named ? TQtPeer::Of(*named) : nullptr;
+  static_cast<QLabel*>(Widget())->setBuddy(peer ? peer->Widget() : nullptr);
 }
 
 void TQtLabelPeer::SyncText() {

@@ -33,6 +33,7 @@ class TQtLabelPeer : public TQtPeerOf<> {
   TQtLabelPeer(TQtBackend& backend, TControl& control);
 
  protected:
+  void Sync(TChange what) override;
   void SyncText() override;
   void ApplyAutoSize() override;
 };

@@ -1,5 +1,6 @@
 #include "vcl/qt/up_down_widget.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
@@ -46,6 +47,21 @@ void TUpDownWidget::Step(TUDBtnType button) {
   if (next == FPosition) return;
   FPosition = next;
   if (OnStep) OnStep(button);
+  QAccessibleValueChangeEvent changed(this, FPosition);
+  QAccessible::updateAccessibility(&changed);
+}
+
+QWidget* TUpDownWidget::Neighbour() const {
+  if (!parentWidget()) return nullptr;
+  const QRect me = geometry();
+  for (QWidget* sibling : parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (sibling == this || !sibling->inherits("QLineEdit")) continue;
+    const QRect box = sibling->geometry();
+    const bool meets = box.right() + 1 >= me.left() - 2 && box.right() <= me.left() + 2;
+    const bool level = box.top() < me.bottom() && me.top() < box.bottom();
+    if (meets && level) return sibling;
+  }
+  return nullptr;
 }
 
 void TUpDownWidget::keyPressEvent(QKeyEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <algorithm>
 #include <functional>
 
 #include <QWidget>
@@ -16,10 +17,18 @@ namespace vcl::qt {
 // once; held down, it repeats single steps. The up arrow raises the
 // position. With the focus, the Up and Down keys step too.
 class TUpDownWidget : public QWidget {
+  Q_OBJECT
+
  public:
   explicit TUpDownWidget(QWidget* parent);
 
   int Position() const { return FPosition; }
+  int Minimum() const { return std::min(FMin, FMax); }
+  int Maximum() const { return std::max(FMin, FMax); }
+  // The display box this free-standing up-down sits against, if any: the one
+  // in the same parent whose right edge meets its left edge. Assistive
+  // technology reads the up-down by that box's name and text.
+  QWidget* Neighbour() const;
   void SetPosition(int value) { FPosition = value; }
   void SetRange(int min, int max);
   void SetWrap(bool value) { FWrap = value; }
