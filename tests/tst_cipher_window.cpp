@@ -343,7 +343,7 @@ class TestCipherWindow : public QObject {
       FUser->Key(retryPath == "space" ? Qt::Key_Space : Qt::Key_Return);
     }
     expected.OkEnabled = true;
-    QTRY_COMPARE(Shown(), expected);  // an accelerator presses after a short flash
+    QCOMPARE(Shown(), expected);  // an accelerator presses at once
 
     FUser->Click("BitBtn1");
     expected.Output = "G";
@@ -354,7 +354,6 @@ class TestCipherWindow : public QObject {
   void retryWhileArmedChangesNothing() {
     FUser->Click("BitBtn2");
     FUser->Alt('w');
-    QTest::qWait(300);
     QCOMPARE(Shown(), AtStart());
   }
 

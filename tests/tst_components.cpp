@@ -88,7 +88,7 @@ class TestComponents : public QObject {
     QCOMPARE(form.Clicks, 0);
     form.BitBtn1->SetEnabled(true);
     user.Alt('w');
-    QTRY_COMPARE(form.Clicks, 1);
+    QCOMPARE(form.Clicks, 1);
     QCOMPARE(form.ModalResult(), mrRetry);
   }
 

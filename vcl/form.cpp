@@ -20,6 +20,12 @@ TBitBtn* FindDefaultButton(TWinControl& parent) {
   return nullptr;
 }
 
+// The application that owns the form, or the program's own.
+TApplication& OwningApplication(const TForm& form) {
+  auto* owner = dynamic_cast<TApplication*>(form.Owner());
+  return owner ? *owner : *Application;
+}
+
 bool EnabledInChain(const TControl* c) {
   for (; c; c = c->Parent())
     if (!c->Enabled() || !c->Visible()) return false;
@@ -38,13 +44,14 @@ TForm::~TForm() {
 void TForm::Show() { ShowWith(TShowState::Normal); }
 
 void TForm::ShowWith(TShowState state) {
-  CreateHandle(Application->Backend());
+  CreateHandle(OwningApplication(*this).Backend());
   FormPeer()->Show(state == TShowState::Maximized, state == TShowState::MinimizedInactive);
 }
 
 void TForm::Close() {
   if (FormPeer()) FormPeer()->Hide();
-  if (Application->MainForm() == this) Application->Terminate();
+  TApplication& application = OwningApplication(*this);
+  if (application.MainForm() == this) application.Terminate();
 }
 
 bool TForm::Showing() const { return FormPeer() && FormPeer()->Visible(); }
@@ -63,7 +70,7 @@ void TForm::CreateHandle(TBackend& backend) {
 TFormPeer* TForm::FormPeer() const { return static_cast<TFormPeer*>(FPeer.get()); }
 
 void TForm::LoadFormResource(std::string_view name) {
-  const auto text = Application->Backend().Resource(name);
+  const auto text = OwningApplication(*this).Backend().Resource(name);
   if (!text) throw EFormError(name, {0, 0}, ClassName(), "", "the program holds no such resource");
   ReadForm(*this, name, *text);
 }

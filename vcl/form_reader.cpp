@@ -17,7 +17,7 @@ class TReader {
     if (root.ClassName != FForm.ClassName())
       Fail(root.Where, root.Name, "", "the description is of class " + root.ClassName + ", the form is " +
                                           FForm.ClassName());
-    FForm.SetName(root.Name);
+    FForm.SetName(UniqueRootName(root.Name));
     Apply(*FClasses.Find("TForm"), FForm, root);
     for (const TFormObject& child : root.Children) Create(child, FForm);
     for (const TPending& p : FReferences) Set(*p.Info, *p.Target, *p.Object, *p.Property);
@@ -28,6 +28,14 @@ class TReader {
   [[noreturn]] void Fail(TFormPosition where, std::string_view control, std::string_view property,
                          std::string_view what) {
     throw EFormError(FResource, where, control, property, what);
+  }
+
+  // A second form of one class beside the first gets Form1_1, and so on.
+  std::string UniqueRootName(const std::string& name) const {
+    const TComponent* owner = FForm.Owner();
+    if (!owner || !owner->FindComponent(name) || owner->FindComponent(name) == &FForm) return name;
+    for (int n = 1;; ++n)
+      if (!owner->FindComponent(name + "_" + std::to_string(n))) return name + "_" + std::to_string(n);
   }
 
   void Create(const TFormObject& obj, TWinControl& parent) {

@@ -2,12 +2,30 @@
 
 #include <QIcon>
 #include <QPushButton>
+#include <QShortcutEvent>
 
 #include "vcl/qt/qt_backend.h"
 
 namespace vcl::qt {
 
 namespace {
+
+// A button whose accelerator presses it at once, leaving the focus where it
+// is, as native dialogs do. Qt's own way flashes the button for a tenth of a
+// second first, and a key typed meanwhile would find OK not yet re-armed.
+class TBitBtnWidget : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::Shortcut && !static_cast<QShortcutEvent*>(e)->isAmbiguous()) {
+      click();
+      return true;
+    }
+    return QPushButton::event(e);
+  }
+};
 
 QIcon StockIcon(TBitBtnKind kind) {
   const char* name = kind == bkOK ? "ok" : kind == bkRetry ? "retry" : kind == bkClose ? "close" : nullptr;
@@ -22,7 +40,7 @@ QIcon StockIcon(TBitBtnKind kind) {
 }  // namespace
 
 TQtBitBtnPeer::TQtBitBtnPeer(TQtBackend& backend, TBitBtn& control)
-    : TQtPeerOf(backend, control, new QPushButton(ParentWidget(control))) {  // owned by this peer
+    : TQtPeerOf(backend, control, new TBitBtnWidget(ParentWidget(control))) {  // owned by this peer
   auto* button = static_cast<QPushButton*>(Widget());
   // Outside a dialog Qt's buttons ignore Enter unless told otherwise.
   button->setAutoDefault(true);
