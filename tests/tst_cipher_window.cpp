@@ -399,8 +399,24 @@ class TestCipherWindow : public QObject {
     QVERIFY(!FForm->Showing());
   }
 
+  void theCloseButtonClosesInsteadOfRunningAHandler() {
+    int handled = 0;
+    FForm->BitBtn3->OnClick = [&](TObject*) { ++handled; };
+    FUser->Click("BitBtn3");
+    QVERIFY(!Window()->isVisible());
+    QCOMPARE(handled, 0);
+  }
+
   void okPressedHandsItsModalResultAndStaysOpen() {
+    // The form has the result before the handler runs.
+    TModalResult seenByHandler = -1;
+    auto handler = FForm->BitBtn1->OnClick;
+    FForm->BitBtn1->OnClick = [&, handler](TObject* s) {
+      seenByHandler = FForm->ModalResult();
+      handler(s);
+    };
     FUser->Click("BitBtn1");
+    QCOMPARE(seenByHandler, mrOk);
     QCOMPARE(FForm->ModalResult(), mrOk);
     FUser->Click("BitBtn2");
     QCOMPARE(FForm->ModalResult(), mrRetry);
