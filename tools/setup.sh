@@ -9,6 +9,7 @@ packages=(
   fonts-liberation2
   xvfb xauth openbox xdotool x11-utils
   desktop-file-utils valgrind
+  libxcb-damage0-dev
 )
 
 missing=()

@@ -20,7 +20,9 @@ void InstallFontSubstitutes() {
 }
 
 QFont ToQFont(const TFont& font) {
-  QFont f(QString::fromStdString(font.Name()));
+  // Asked for by its substitute's name at once, Qt does not first look for
+  // a face it already knows is missing.
+  QFont f(QFont::substitute(QString::fromStdString(font.Name())));
   f.setPixelSize(font.PixelHeight() > 0 ? font.PixelHeight() : 11);
   f.setBold(font.Style() & FontStyleBit(fsBold));
   f.setItalic(font.Style() & FontStyleBit(fsItalic));

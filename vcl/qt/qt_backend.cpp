@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPixmap>
 
 #include "vcl/qt/bit_btn_peer.h"
 #include "vcl/qt/fonts.h"
@@ -30,9 +31,13 @@ TQtBackend::TQtBackend(std::function<TShowState()> launchShowState)
   QApplication::setQuitOnLastWindowClosed(false);
   InstallFontSubstitutes();
   QAccessible::installFactory(&TUpDownAccessible::Factory);
-  // The program's icon, if it carries one, marks all its windows.
-  const QIcon icon(QStringLiteral(":/resources/MAINICON"));
-  if (!icon.isNull() && !icon.availableSizes().isEmpty()) QApplication::setWindowIcon(icon);
+  // The controls' own default font, so that no widget lays out text in a
+  // face that nothing shows.
+  QApplication::setFont(ToQFont(TFont()));
+  // The program's icon, if it carries one, marks all its windows. It is an
+  // XPM image; saying so spares probing every image plugin.
+  QPixmap icon;
+  if (icon.load(QStringLiteral(":/resources/MAINICON"), "XPM")) QApplication::setWindowIcon(QIcon(icon));
 }
 
 TQtBackend::~TQtBackend() = default;
