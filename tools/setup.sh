@@ -7,8 +7,8 @@ packages=(
   build-essential cmake
   qt6-base-dev qt6-qpa-plugins libgl-dev
   fonts-liberation2
-  xvfb xauth openbox xdotool x11-utils
-  desktop-file-utils valgrind
+  xvfb openbox xdotool wmctrl x11-utils imagemagick
+  desktop-file-utils
   libxcb-damage0-dev
 )
 
