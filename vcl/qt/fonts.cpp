@@ -13,9 +13,9 @@ void InstallFontSubstitutes() {
   };
   static constexpr TSubstitute kSubstitutes[] = {
       {"MS Sans Serif", "Liberation Sans"}, {"Courier New", "Liberation Mono"}};
-  const QStringList installed = QFontDatabase::families();
+  // hasFamily, unlike listing the families, does not load every face's styles.
   for (const TSubstitute& s : kSubstitutes)
-    if (!installed.contains(QLatin1String(s.Face), Qt::CaseInsensitive))
+    if (!QFontDatabase::hasFamily(QLatin1String(s.Face)))
       QFont::insertSubstitution(QLatin1String(s.Face), QLatin1String(s.With));
 }
 
