@@ -21,7 +21,7 @@ class TControl : public TComponent {
   ~TControl() override;
 
   TWinControl* Parent() const { return FParent; }
-  virtual void SetParent(TWinControl* value);
+  void SetParent(TWinControl* value);
   // The form this control sits on, or nullptr.
   TForm* ParentForm();
 

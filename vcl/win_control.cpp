@@ -11,7 +11,6 @@ TWinControl::~TWinControl() {
   for (TControl* child : FControls) child->FParent = nullptr;
 }
 
-void TWinControl::SetParent(TWinControl* value) { TControl::SetParent(value); }
 
 int TWinControl::TabOrder() const {
   if (!Parent()) return -1;
