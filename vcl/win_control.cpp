@@ -11,7 +11,6 @@ TWinControl::~TWinControl() {
   for (TControl* child : FControls) child->FParent = nullptr;
 }
 
-
 int TWinControl::TabOrder() const {
   if (!Parent()) return -1;
   const auto& list = Parent()->FTabList;
