@@ -21,6 +21,12 @@ std::unique_ptr<TApplication> MakeApplication(TShowState launch = TShowState::No
   return std::make_unique<TApplication>(std::make_unique<qt::TQtBackend>([launch] { return launch; }));
 }
 
+TForm1* CreateMainForm(TApplication& app) {
+  TForm1* form = nullptr;
+  app.CreateForm(form);
+  return form;
+}
+
 QWidget* WindowOf(TForm* form) { return qt::TQtPeer::Of(*form)->Widget(); }
 
 // Runs `during` once the loop runs; fails the test if the loop outlives it.
@@ -103,8 +109,7 @@ class TestApplication : public QObject {
     QFETCH(int, launch);
     QFETCH(int, state);
     auto app = MakeApplication(TShowState(launch));
-    TForm1* form = nullptr;
-    app->CreateForm(form);
+    TForm1* form = CreateMainForm(*app);
     QPointer<QWidget> window = WindowOf(form);
     RunWhile(*app, [&] {
       QVERIFY(window->isVisible());
@@ -122,8 +127,8 @@ class TestApplication : public QObject {
   void everyWayOfClosingEndsTheLoop_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("armed");
-    QTest::newRow("close button") << "button" << true;
-    QTest::newRow("close button, OK disarmed") << "button" << false;
+    QTest::newRow("close button") << "mouse" << true;
+    QTest::newRow("close button, OK disarmed") << "mouse" << false;
     QTest::newRow("Alt+C") << "alt" << true;
     QTest::newRow("Alt+C, OK disarmed") << "alt" << false;
     QTest::newRow("close box") << "closebox" << true;
@@ -134,20 +139,16 @@ class TestApplication : public QObject {
     QFETCH(QString, how);
     QFETCH(bool, armed);
     auto app = MakeApplication();
-    TForm1* form = nullptr;
-    app->CreateForm(form);
+    TForm1* form = CreateMainForm(*app);
     RunWhile(*app, [&] {
       QWidget* window = WindowOf(form);
       QVERIFY(QTest::qWaitForWindowActive(window));
       TUser user(window);
       if (!armed) user.Click("BitBtn1");
-      if (how == "button") {
-        user.Click("BitBtn3");
-      } else if (how == "alt") {
-        user.Alt('c');
-      } else {
+      if (how == "closebox")
         window->close();  // what the close box and the window manager do
-      }
+      else
+        QVERIFY(user.Press("BitBtn3", how, 'c'));
     });
     QVERIFY(app->Terminated());
   }
@@ -163,8 +164,7 @@ class TestApplication : public QObject {
     QFETCH(QString, message);
     QFETCH(QString, shown);
     auto app = MakeApplication();
-    TForm1* form = nullptr;
-    app->CreateForm(form);
+    TForm1* form = CreateMainForm(*app);
     form->BitBtn2->OnClick = [&](TObject*) { throw std::runtime_error(message.toStdString()); };
     QString title, text;
     RunWhile(*app, [&] {
@@ -194,8 +194,7 @@ class TestApplication : public QObject {
 
   void aSilentAbortShowsNothing() {
     auto app = MakeApplication();
-    TForm1* form = nullptr;
-    app->CreateForm(form);
+    TForm1* form = CreateMainForm(*app);
     form->BitBtn2->OnClick = [&](TObject*) { throw EAbort(); };
     bool boxSeen = false;
     RunWhile(*app, [&] {

@@ -306,11 +306,8 @@ class TestCipherWindow : public QObject {
     QFETCH(QString, okPath);
     QFETCH(QString, retryPath);
     const auto pressOk = [&] {
-      if (okPath == "mouse") {
-        FUser->Click("BitBtn1");
-      } else if (okPath == "space" || okPath == "enter") {
-        QVERIFY(FUser->TabTo("BitBtn1"));
-        FUser->Key(okPath == "space" ? Qt::Key_Space : Qt::Key_Return);
+      if (okPath == "mouse" || okPath == "space" || okPath == "enter") {
+        QVERIFY(FUser->Press("BitBtn1", okPath));
       } else if (okPath == "enter-updown") {
         QVERIFY(FUser->TabTo("UpDown1"));
         FUser->Key(Qt::Key_Return);
@@ -334,14 +331,7 @@ class TestCipherWindow : public QObject {
     expected.Input = "E";
     QCOMPARE(Shown(), expected);
 
-    if (retryPath == "mouse") {
-      FUser->Click("BitBtn2");
-    } else if (retryPath == "alt") {
-      FUser->Alt('w');
-    } else {
-      QVERIFY(FUser->TabTo("BitBtn2"));
-      FUser->Key(retryPath == "space" ? Qt::Key_Space : Qt::Key_Return);
-    }
+    QVERIFY(FUser->Press("BitBtn2", retryPath, 'w'));
     expected.OkEnabled = true;
     QCOMPARE(Shown(), expected);  // an accelerator presses at once
 
@@ -387,14 +377,7 @@ class TestCipherWindow : public QObject {
     QFETCH(bool, armed);
     if (!armed) FUser->Click("BitBtn1");
     QCOMPARE(Shown().OkEnabled, armed);
-    if (path == "mouse") {
-      FUser->Click("BitBtn3");
-    } else if (path == "alt") {
-      FUser->Alt('c');
-    } else {
-      QVERIFY(FUser->TabTo("BitBtn3"));
-      FUser->Key(Qt::Key_Space);
-    }
+    QVERIFY(FUser->Press("BitBtn3", path, 'c'));
     QTRY_VERIFY(!Window()->isVisible());
     QVERIFY(!FForm->Showing());
   }

@@ -31,6 +31,18 @@ QWidget* TUser::RadioItem(int index) const {
 
 void TUser::ClickRadioItem(int index) { ClickWidget(RadioItem(index)); }
 
+bool TUser::Press(const QString& button, const QString& how, char accelerator) {
+  if (how == QLatin1String("mouse")) {
+    Click(button);
+  } else if (how == QLatin1String("alt")) {
+    Alt(accelerator);
+  } else {
+    if (!TabTo(button)) return false;
+    Key(how == QLatin1String("space") ? Qt::Key_Space : Qt::Key_Return);
+  }
+  return true;
+}
+
 QWidget* TUser::FocusWidget() const { return QApplication::focusWidget(); }
 
 void TUser::Key(Qt::Key key, Qt::KeyboardModifiers modifiers) {

@@ -27,6 +27,10 @@ class TUser {
   void Click(const QString& name);
   void ClickWidget(QWidget* widget);
   void ClickRadioItem(int index);
+  // Presses a button the way `how` says: "mouse"; "space" or "enter" after
+  // tabbing to it; "alt" with its accelerator letter. False if Tab never
+  // reached it.
+  bool Press(const QString& button, const QString& how, char accelerator = 0);
   // A key to whatever has the focus (the window if nothing has).
   void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   void Alt(char letter);
