@@ -1,5 +1,8 @@
 #include "vcl/application.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "vcl/form.h"
 
 namespace vcl {
@@ -17,7 +20,38 @@ TApplication::TApplication(std::unique_ptr<TBackend> backend) : TComponent(nullp
 
 TApplication::~TApplication() {
   DestroyComponents();
+  ClearFormReferences();
   FBackend.reset();
+}
+
+void TApplication::ClearFormReferences() {
+  for (const TFormReference& r : FFormReferences) r.Clear();
+  FFormReferences.clear();
+}
+
+void TApplication::Notification(TComponent* component) {
+  // A form freed before the application leaves no dangling reference.
+  std::erase_if(FFormReferences, [component](const TFormReference& r) {
+    if (r.Form != component) return false;
+    r.Clear();
+    return true;
+  });
+  if (component == FMainForm) FMainForm = nullptr;
+}
+
+void TApplication::FormFailed(std::exception_ptr error) {
+  if (FMainForm) std::rethrow_exception(error);  // a later form: the caller's to handle
+  FStartFailed = true;
+  FExitCode = 1;
+  std::string message = "The program could not start.";
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    message = e.what();
+  } catch (...) {
+  }
+  std::fprintf(stderr, "%s: %s\n", Title().c_str(), message.c_str());
+  HandleException(error);
 }
 
 void TApplication::Initialize() {
@@ -31,13 +65,16 @@ void TApplication::FormCreated(TForm& form) {
 }
 
 void TApplication::Run() {
-  if (FMainForm && !FTerminated) {
+  if (FMainForm && !FTerminated && !FStartFailed) {
     FMainForm->ShowWith(Backend().LaunchShowState());
     if (!FTerminated) FBackend->RunLoop();
   }
   FMainForm = nullptr;
   DestroyComponents();
+  ClearFormReferences();
   FBackend.reset();
+  // The entry has nothing after Run; a failed start must still say so.
+  if (FStartFailed && this == Application) std::exit(FExitCode);
 }
 
 void TApplication::Terminate() {
@@ -65,14 +102,28 @@ void TApplication::HandleException(std::exception_ptr error) {
   } catch (const std::exception& e) {
     std::string message = e.what();
     if (!message.empty() && message.back() != '.') message += '.';
-    Backend().ShowError(Title(), message);
+    ShowErrorBox(message);
   } catch (...) {
-    Backend().ShowError(Title(), "Unknown error.");
+    ShowErrorBox("Unknown error.");
   }
 }
 
+void TApplication::ShowErrorBox(const std::string& message) {
+  TBackend& backend = Backend();
+  // A held arrow lets go: the box takes the input, the press never ends.
+  backend.ReleaseInput();
+  FShowingError = true;
+  try {
+    backend.ShowError(Title(), message);
+  } catch (...) {
+    FShowingError = false;
+    throw;
+  }
+  FShowingError = false;
+}
+
 std::string DefaultTitle(std::string_view programPath) {
-  const auto slash = programPath.find_last_of('/');
+  const auto slash = programPath.find_last_of("/\\");
   std::string_view name = slash == std::string_view::npos ? programPath : programPath.substr(slash + 1);
   name = name.substr(0, name.find('.'));
   std::string title(name);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vcl/backend.h"
 #include "vcl/component.h"
@@ -31,11 +32,20 @@ class TApplication : public TComponent {
   void Initialize();
 
   // Makes a form owned by the application; the first becomes the main form
-  // and gets its window at once.
+  // and gets its window at once. `reference` is cleared when the form goes.
+  // If the main form cannot be made, the error is shown and printed, and
+  // Run ends the program with exit code 1 instead of running it.
   template <class T>
   void CreateForm(T*& reference) {
-    reference = new T(this);  // owned by the application from here on
-    FormCreated(*reference);
+    reference = nullptr;
+    try {
+      T* form = new T(this);  // owned by the application from here on
+      FFormReferences.push_back({form, [&reference] { reference = nullptr; }});
+      reference = form;
+      FormCreated(*form);
+    } catch (...) {
+      FormFailed(std::current_exception());
+    }
   }
 
   // Shows the main form and runs the event loop until Terminate; then frees
@@ -52,11 +62,28 @@ class TApplication : public TComponent {
   TBackend& Backend();
   // Reports an error that escaped a handler; the loop goes on.
   void HandleException(std::exception_ptr error);
+  // While the error box is up.
+  bool ShowingError() const { return FShowingError; }
+  // What the program should end with: 0, or 1 after a failed start.
+  int ExitCode() const { return FExitCode; }
 
   std::function<void()> InitProc;
 
  private:
   void FormCreated(TForm& form);
+  void FormFailed(std::exception_ptr error);
+  void ShowErrorBox(const std::string& message);
+  void Notification(TComponent* component) override;
+  void ClearFormReferences();
+
+  struct TFormReference {
+    TComponent* Form;
+    std::function<void()> Clear;
+  };
+  std::vector<TFormReference> FFormReferences;
+  bool FShowingError = false;
+  bool FStartFailed = false;
+  int FExitCode = 0;
   void InstallBackend(std::unique_ptr<TBackend> backend);
 
   std::unique_ptr<TBackend> FBackend;

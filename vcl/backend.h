@@ -50,6 +50,9 @@ class TBackend {
   virtual void Quit() = 0;
   // A modal error box.
   virtual void ShowError(const std::string& title, const std::string& message) = 0;
+  // Lets go of any input in progress (an arrow held down and repeating),
+  // before a modal box takes the input away.
+  virtual void ReleaseInput() {}
 
   // Runs `action` on behalf of a user's input; an exception that escapes it
   // goes to OnException instead of into the toolkit's event loop.

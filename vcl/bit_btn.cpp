@@ -41,6 +41,24 @@ void TBitBtn::Click() {
   TControl::Click();
 }
 
+void TBitBtn::Press() {
+  if (CanReceiveInput()) Click();
+}
+
+char TBitBtn::Accelerator() const {
+  const std::string& caption = Caption();
+  for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != '&') continue;
+    if (caption[i + 1] == '&') {  // "&&" is a plain ampersand
+      ++i;
+      continue;
+    }
+    const char c = caption[i + 1];
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return 0;
+}
+
 std::unique_ptr<TControlPeer> TBitBtn::MakePeer(TBackend& backend) { return backend.CreatePeer(*this); }
 
 }  // namespace vcl

@@ -22,6 +22,13 @@ class TBitBtn : public TWinControl {
   // Hands the modal result to the form, then runs OnClick; a Close button
   // closes its form instead.
   void Click() override;
+  // Raw input from the backend: the user pressed the button (mouse, Space,
+  // Enter or accelerator). A button that cannot receive input ignores it.
+  void Press();
+  // The letter its caption marks with "&", in lower case, or 0.
+  char Accelerator() const;
+
+  bool CanFocus() const override { return true; }
 
  protected:
   std::unique_ptr<TControlPeer> MakePeer(TBackend& backend) override;

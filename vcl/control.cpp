@@ -10,24 +10,36 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
 }
 
 TControl::~TControl() {
+  if (TForm* form = ParentForm(); form && form != this) form->ControlLeaving(*this);
   TControl::DestroyHandle();
   if (FParent) FParent->RemoveControl(this);
 }
 
 void TControl::SetParent(TWinControl* value) {
   if (value == FParent) return;
+  // A toolkit widget lives inside its parent's: moved to another parent,
+  // the control's peers are made anew there.
+  TBackend* backend = FPeerBackend;
+  if (FPeer) {
+    if (TForm* form = ParentForm()) form->ControlLeaving(*this);
+    DestroyHandle();
+  }
   if (FParent) FParent->RemoveControl(this);
   FParent = value;
   if (FParent) {
     FParent->InsertControl(this);
     ParentFontChanged();
+    if (backend && FParent->HandleAllocated()) {
+      CreateHandle(*backend);
+      if (TForm* form = ParentForm()) form->ChildrenChanged();
+    }
   }
 }
 
-TForm* TControl::ParentForm() {
-  TControl* top = this;
+TForm* TControl::ParentForm() const {
+  const TControl* top = this;
   while (top->FParent) top = top->FParent;
-  return dynamic_cast<TForm*>(top);
+  return top->FIsForm ? static_cast<TForm*>(const_cast<TControl*>(top)) : nullptr;
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
@@ -56,12 +68,25 @@ void TControl::AdjustedSize(int width, int height) {
 void TControl::SetEnabled(bool value) {
   if (value == FEnabled) return;
   FEnabled = value;
+  // A control disabled while it has the focus leaves the focus with nobody,
+  // as native dialogs do: a toolkit would hand it to the next control, and
+  // an Enter meant for the disabled one would press that instead.
+  if (!value)
+    if (TForm* form = ParentForm()) form->ControlLeaving(*this);
   Changed(TChange::Enabled);
+}
+
+bool TControl::CanReceiveInput() const {
+  for (const TControl* c = this; c; c = c->FParent)
+    if (!c->FEnabled || !c->FVisible) return false;
+  return true;
 }
 
 void TControl::SetVisible(bool value) {
   if (value == FVisible) return;
   FVisible = value;
+  if (!value)
+    if (TForm* form = ParentForm(); form && form != this) form->ControlLeaving(*this);
   Changed(TChange::Visible);
 }
 
@@ -87,10 +112,15 @@ void TControl::Click() {
 }
 
 void TControl::CreateHandle(TBackend& backend) {
-  if (!FPeer) FPeer = MakePeer(backend);
+  if (FPeer) return;
+  FPeer = MakePeer(backend);
+  FPeerBackend = &backend;
 }
 
-void TControl::DestroyHandle() { FPeer.reset(); }
+void TControl::DestroyHandle() {
+  FPeer.reset();
+  FPeerBackend = nullptr;
+}
 
 void TControl::Changed(TChange what) {
   if (FPeer) FPeer->Changed(what);

@@ -23,7 +23,7 @@ class TControl : public TComponent {
   TWinControl* Parent() const { return FParent; }
   void SetParent(TWinControl* value);
   // The form this control sits on, or nullptr.
-  TForm* ParentForm();
+  TForm* ParentForm() const;
 
   int Left() const { return FLeft; }
   int Top() const { return FTop; }
@@ -39,6 +39,9 @@ class TControl : public TComponent {
   void SetEnabled(bool value);
   bool Visible() const { return FVisible; }
   void SetVisible(bool value);
+  // Enabled and visible, and so are all its parents: only then does the
+  // user's input reach it.
+  bool CanReceiveInput() const;
 
   // Caption and Text are one string; a class publishes the name that fits it.
   const std::string& Caption() const { return FText; }
@@ -69,6 +72,8 @@ class TControl : public TComponent {
   virtual void Click();
 
   TControlPeer* Peer() const { return FPeer.get(); }
+  // The backend that made the peer, while there is one.
+  TBackend* PeerBackend() const { return FPeerBackend; }
   bool HandleAllocated() const { return FPeer != nullptr; }
   // Creates the toolkit's side of this control (and of its children).
   virtual void CreateHandle(TBackend& backend);
@@ -80,8 +85,11 @@ class TControl : public TComponent {
   virtual std::unique_ptr<TControlPeer> MakePeer(TBackend& backend) = 0;
 
   std::unique_ptr<TControlPeer> FPeer;
+  // Set by TForm while it is one; cheaper and safer than a cast mid-destruction.
+  bool FIsForm = false;
 
  private:
+  TBackend* FPeerBackend = nullptr;
   friend class TWinControl;
   void FontChanged();
   // The parent's font has changed; follow it if this control uses it.

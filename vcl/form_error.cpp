@@ -18,6 +18,6 @@ std::string Compose(std::string_view resource, TFormPosition where, std::string_
 
 EFormError::EFormError(std::string_view resource, TFormPosition where, std::string_view control,
                        std::string_view property, std::string_view what)
-    : std::runtime_error(Compose(resource, where, control, property, what)) {}
+    : std::runtime_error(Compose(resource, where, control, property, what)), FWhere(where) {}
 
 }  // namespace vcl

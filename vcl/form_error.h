@@ -14,6 +14,11 @@ class EFormError : public std::runtime_error {
  public:
   EFormError(std::string_view resource, TFormPosition where, std::string_view control,
              std::string_view property, std::string_view what);
+  // Where in the description; line 0 when the fault has no place in it.
+  TFormPosition Where() const { return FWhere; }
+
+ private:
+  TFormPosition FWhere;
 };
 
 }  // namespace vcl

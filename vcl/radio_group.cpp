@@ -18,8 +18,13 @@ void TRadioGroup::SetItemIndex(int value) {
 }
 
 void TRadioGroup::UserSelected(int index) {
-  if (index == FItemIndex || index < 0 || index >= static_cast<int>(FItems.size())) return;
+  if (!CanReceiveInput() || index == FItemIndex || index < 0 || index >= static_cast<int>(FItems.size())) {
+    // The toolkit may have checked the item already: show the real state.
+    Changed(TChange::ItemIndex);
+    return;
+  }
   FItemIndex = index;
+  Changed(TChange::ItemIndex);
   Click();
 }
 

@@ -18,8 +18,12 @@ class TRadioGroup : public TWinControl {
   int ItemIndex() const { return FItemIndex; }
   void SetItemIndex(int value);
 
-  // For the peer: the user picked item `index`.
+  // Raw input from the backend: the user picked item `index` (by mouse,
+  // keyboard or assistive technology). Raises OnClick if that changed the
+  // selection.
   void UserSelected(int index);
+
+  bool CanFocus() const override { return !FItems.empty(); }
 
  protected:
   std::unique_ptr<TControlPeer> MakePeer(TBackend& backend) override;

@@ -49,6 +49,22 @@ enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = unsigned;  // bit set of TFontStyle
 inline constexpr TFontStyles FontStyleBit(TFontStyle s) { return 1u << s; }
 
+// Keys, as the virtual key codes of the window system the layouts come
+// from; letters are their capital's code.
+using TKey = std::uint16_t;
+inline constexpr TKey vkTab = 9;
+inline constexpr TKey vkReturn = 13;
+inline constexpr TKey vkEscape = 27;
+inline constexpr TKey vkSpace = 32;
+inline constexpr TKey vkUp = 38;
+inline constexpr TKey vkDown = 40;
+
+// Modifier keys held with a key: a bit set.
+using TShiftState = unsigned;
+inline constexpr TShiftState ssShift = 1;
+inline constexpr TShiftState ssAlt = 2;
+inline constexpr TShiftState ssCtrl = 4;
+
 // How a program was asked to show its first window.
 enum class TShowState { Normal, Maximized, MinimizedInactive };
 

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "vcl/application.h"
 #include "vcl/backend.h"
+#include "vcl/edit.h"
+#include "vcl/form.h"
 
 namespace vcl {
 
@@ -12,12 +15,21 @@ TUpDown::TUpDown(TComponent* AOwner) : TWinControl(AOwner) {
 
 void TUpDown::SetMin(int value) {
   FMin = value;
+  KeepInRange();
   Changed(TChange::Range);
 }
 
 void TUpDown::SetMax(int value) {
   FMax = value;
+  KeepInRange();
   Changed(TChange::Range);
+}
+
+void TUpDown::KeepInRange() {
+  const int kept = std::clamp(int(FPosition), Lowest(), Highest());
+  if (kept == FPosition) return;
+  FPosition = static_cast<std::int16_t>(kept);
+  Changed(TChange::Position);
 }
 
 void TUpDown::SetWrap(bool value) {
@@ -36,13 +48,58 @@ std::int16_t TUpDown::Position() const {
 }
 
 void TUpDown::SetPosition(int value) {
-  FPosition = static_cast<std::int16_t>(std::clamp(value, std::min(FMin, FMax), std::max(FMin, FMax)));
+  FPosition = static_cast<std::int16_t>(std::clamp(value, Lowest(), Highest()));
   Changed(TChange::Position);
 }
 
 void TUpDown::Click(TUDBtnType button) {
-  if (FPeer) FPosition = Position();
   if (OnClick) OnClick(this, button);
+}
+
+bool TUpDown::ArrowPressed(TUDBtnType button) {
+  if (!CanReceiveInput()) return false;
+  // While an error box is up, a held arrow must not go on stepping.
+  if (const TForm* form = ParentForm(); form && form->OwningApplication().ShowingError()) return false;
+  // With Min above Max the arrows still point the same way on screen.
+  const int delta = (button == btNext) == (FMin <= FMax) ? FIncrement : -FIncrement;
+  int next = FPosition + delta;
+  if (next > Highest()) {
+    if (!FWrap) return false;
+    next = Lowest();
+  } else if (next < Lowest()) {
+    if (!FWrap) return false;
+    next = Highest();
+  }
+  if (next == FPosition) return false;
+  FPosition = static_cast<std::int16_t>(next);
+  Changed(TChange::Position);
+  Click(button);
+  return true;
+}
+
+bool TUpDown::ValueRequested(int value) {
+  if (!CanReceiveInput() || value < Lowest() || value > Highest()) return false;
+  // Step by step, so that every step raises its event; never more steps
+  // than the range has, whatever the increment does at the ends.
+  for (int left = Highest() - Lowest(); left > 0 && FPosition != value; --left) {
+    const bool up = value > FPosition;
+    if (!ArrowPressed(up == (FMin <= FMax) ? btNext : btPrev)) break;
+    if (up ? FPosition > value : FPosition < value) break;  // an increment overshot
+  }
+  return true;
+}
+
+TEdit* TUpDown::DisplayBox() const {
+  if (!Parent()) return nullptr;
+  for (int i = 0; i < Parent()->ControlCount(); ++i) {
+    auto* box = dynamic_cast<TEdit*>(Parent()->Controls(i));
+    if (!box) continue;
+    const int right = box->Left() + box->Width();
+    const bool meets = right >= Left() - 2 && right <= Left() + 2;
+    const bool level = box->Top() < Top() + Height() && Top() < box->Top() + box->Height();
+    if (meets && level) return box;
+  }
+  return nullptr;
 }
 
 std::unique_ptr<TControlPeer> TUpDown::MakePeer(TBackend& backend) { return backend.CreatePeer(*this); }

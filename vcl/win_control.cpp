@@ -2,13 +2,25 @@
 
 #include <algorithm>
 
+#include "vcl/form.h"
+
 namespace vcl {
 
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 
 TWinControl::~TWinControl() {
+  // While the children still hang below: the focus may be on one of them.
+  if (TForm* form = ParentForm(); form && !FIsForm) form->ControlLeaving(*this);
   TWinControl::DestroyHandle();
   for (TControl* child : FControls) child->FParent = nullptr;
+  // Leave the parent's tab list while still a windowed control.
+  if (Parent()) std::erase(Parent()->FTabList, this);
+}
+
+void TWinControl::SetTabStop(bool value) {
+  if (value == FTabStop) return;
+  FTabStop = value;
+  Changed(TChange::TabStop);
 }
 
 int TWinControl::TabOrder() const {
@@ -44,8 +56,9 @@ void TWinControl::InsertControl(TControl* control) {
 
 void TWinControl::RemoveControl(TControl* control) {
   std::erase(FControls, control);
-  // Compared as plain controls: this also runs while the child is half destroyed.
-  std::erase_if(FTabList, [control](TWinControl* w) { return static_cast<TControl*>(w) == control; });
+  // A windowed child still whole leaves the tab list here; one being
+  // destroyed has left it in its own destructor.
+  if (auto* win = dynamic_cast<TWinControl*>(control)) std::erase(FTabList, win);
 }
 
 }  // namespace vcl

@@ -20,8 +20,14 @@ class TWinControl : public TControl {
   // there, the others move up.
   int TabOrder() const;
   void SetTabOrder(int value);
+  // Whether Tab stops at this control; one that cannot take the focus at
+  // all (a caption, a display box) ignores it.
   bool TabStop() const { return FTabStop; }
-  void SetTabStop(bool value) { FTabStop = value; }
+  void SetTabStop(bool value);
+  virtual bool CanFocus() const { return false; }
+  // Whether the control takes the keyboard focus now: focusable, a tab stop
+  // or not, and reachable by input.
+  bool Focusable() const { return CanFocus() && CanReceiveInput(); }
   const std::vector<TWinControl*>& TabList() const { return FTabList; }
 
   void CreateHandle(TBackend& backend) override;

@@ -3,28 +3,35 @@
 #include <QIcon>
 #include <QPushButton>
 #include <QShortcutEvent>
+#include <functional>
 
+#include "vcl/form.h"
 #include "vcl/qt/qt_backend.h"
 
 namespace vcl::qt {
 
 namespace {
 
-// A button whose accelerator presses it at once, leaving the focus where it
-// is, as native dialogs do. Qt's own way flashes the button for a tenth of a
-// second first, and a key typed meanwhile would find OK not yet re-armed.
+// A button whose accelerator, which Qt finds by the caption's "&" letter,
+// goes to the form as the key it is: the form decides what it presses.
+// (Qt's own way would flash the button for a tenth of a second first.)
 class TBitBtnWidget : public QPushButton {
  public:
-  using QPushButton::QPushButton;
+  TBitBtnWidget(QWidget* parent, std::function<void(int)> onAccelerator)
+      : QPushButton(parent), FOnAccelerator(std::move(onAccelerator)) {}
 
  protected:
   bool event(QEvent* e) override {
-    if (e->type() == QEvent::Shortcut && !static_cast<QShortcutEvent*>(e)->isAmbiguous()) {
-      click();
+    if (e->type() == QEvent::Shortcut) {
+      const QKeySequence keys = static_cast<QShortcutEvent*>(e)->key();
+      if (!keys.isEmpty()) FOnAccelerator(keys[0].key());
       return true;
     }
     return QPushButton::event(e);
   }
+
+ private:
+  std::function<void(int)> FOnAccelerator;
 };
 
 QIcon StockIcon(TBitBtnKind kind) {
@@ -40,12 +47,17 @@ QIcon StockIcon(TBitBtnKind kind) {
 }  // namespace
 
 TQtBitBtnPeer::TQtBitBtnPeer(TQtBackend& backend, TBitBtn& control)
-    : TQtPeerOf(backend, control, new TBitBtnWidget(ParentWidget(control))) {  // owned by this peer
+    : TQtPeerOf(backend, control,
+                new TBitBtnWidget(ParentWidget(control), [this](int key) {  // owned by this peer
+                  Backend().Deliver([this, key] {
+                    if (TForm* form = Button().ParentForm()) form->KeyDown(static_cast<TKey>(key), ssAlt);
+                  });
+                })) {
   auto* button = static_cast<QPushButton*>(Widget());
-  // Outside a dialog Qt's buttons ignore Enter unless told otherwise.
-  button->setAutoDefault(true);
+  // Enter goes to the form, which presses the focused button itself.
+  button->setAutoDefault(false);
   button->setIconSize(QSize(18, 18));
-  QObject::connect(button, &QPushButton::clicked, button, [this] { Backend().Deliver([this] { Button().Click(); }); });
+  QObject::connect(button, &QPushButton::clicked, button, [this] { Backend().Deliver([this] { Button().Press(); }); });
   ShowKind();
   SyncAll();
 }

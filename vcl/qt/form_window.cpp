@@ -1,5 +1,6 @@
 #include "vcl/qt/form_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 
@@ -10,13 +11,27 @@ namespace vcl::qt {
 
 namespace {
 
-// Every control in tab order: a container's children stand at its place.
-void CollectFocusWidgets(const TWinControl& parent, QList<QWidget*>& out) {
-  for (TWinControl* child : parent.TabList()) {
-    if (!child->Visible()) continue;
-    if (TQtPeer* peer = TQtPeer::Of(*child)) out += peer->FocusWidgets();
-    CollectFocusWidgets(*child, out);
+// The key as the form knows it, or 0 for one it has no rule for.
+TKey FormKey(const QKeyEvent& event) {
+  switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return vkReturn;
+    case Qt::Key_Up: return vkUp;
+    case Qt::Key_Down: return vkDown;
+    case Qt::Key_Escape: return vkEscape;
+    default: break;
   }
+  if (event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z) return static_cast<TKey>(event.key());
+  if (event.key() >= Qt::Key_0 && event.key() <= Qt::Key_9) return static_cast<TKey>(event.key());
+  return 0;
+}
+
+TShiftState FormShift(Qt::KeyboardModifiers modifiers) {
+  TShiftState shift = 0;
+  if (modifiers & Qt::ShiftModifier) shift |= ssShift;
+  if (modifiers & Qt::AltModifier) shift |= ssAlt;
+  if (modifiers & Qt::ControlModifier) shift |= ssCtrl;
+  return shift;
 }
 
 // A caption's control may get its peer after the caption's own.
@@ -30,15 +45,26 @@ void LinkCaptions(const TWinControl& parent) {
 
 }  // namespace
 
-TFormWindow::TFormWindow(TQtFormPeer& peer) : QWidget(nullptr), FPeer(peer) {}
+TFormWindow::TFormWindow(TQtFormPeer& peer) : QWidget(nullptr), FPeer(peer) {
+  // Keys go to the form before any widget of it sees them, so that its
+  // rules (Enter, accelerators, arrows) hold wherever the focus is.
+  QApplication::instance()->installEventFilter(this);
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now && now->window() == this) FPeer.FocusMoved(now);
+  });
+}
 
-void TFormWindow::keyPressEvent(QKeyEvent* event) {
-  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-      !(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
-    FPeer.Backend().Deliver([this] { FPeer.Form().PressDefaultButton(); });
-    return;
-  }
-  QWidget::keyPressEvent(event);
+bool TFormWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || !watched->isWidgetType() ||
+      static_cast<QWidget*>(watched)->window() != this)
+    return false;
+  auto* key = static_cast<QKeyEvent*>(event);
+  const TKey formKey = FormKey(*key);
+  if (!formKey) return false;
+  bool used = false;
+  const TShiftState shift = FormShift(key->modifiers());
+  FPeer.Backend().Deliver([&] { used = FPeer.Form().KeyDown(formKey, shift); });
+  return used;
 }
 
 void TFormWindow::closeEvent(QCloseEvent* event) {
@@ -64,6 +90,14 @@ void TQtFormPeer::Sync(TChange what) {
   QWidget* w = Widget();
   if (!w) return;
   switch (what) {
+    case TChange::ActiveControl: {
+      TWinControl* active = Form().ActiveControl();
+      TQtPeer* peer = active ? TQtPeer::Of(*active) : nullptr;
+      QWidget* target = peer ? peer->FocusTarget() : nullptr;
+      // Nobody: the window itself holds the focus, so keys still reach it.
+      (target ? target : w)->setFocus(Qt::OtherFocusReason);
+      break;
+    }
     case TChange::Bounds:
       // move() places the frame; resize() sizes the inside, so until the
       // frame is known the inside takes the whole outer size.
@@ -116,10 +150,22 @@ void TQtFormPeer::Hide() { Widget()->hide(); }
 bool TQtFormPeer::Visible() const { return Widget() && Widget()->isVisible(); }
 
 void TQtFormPeer::ChildrenCreated() {
+  // Qt's chain holds every focusable control; those that are no tab stops
+  // it passes over by their focus policy.
   QList<QWidget*> chain;
-  CollectFocusWidgets(Form(), chain);
+  for (TWinControl* control : Form().FocusChain(true))
+    if (TQtPeer* peer = TQtPeer::Of(*control)) chain += peer->FocusWidgets();
   for (qsizetype i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
   LinkCaptions(Form());
+}
+
+void TQtFormPeer::FocusMoved(QWidget* widget) {
+  TWinControl* owner = nullptr;
+  for (TWinControl* control : Form().FocusChain(true)) {
+    TQtPeer* peer = TQtPeer::Of(*control);
+    if (peer && peer->FocusWidgets().contains(widget)) owner = control;
+  }
+  Form().FocusReported(owner);
 }
 
 }  // namespace vcl::qt

@@ -9,14 +9,15 @@ namespace vcl::qt {
 
 class TQtFormPeer;
 
-// The top-level window of a form. Enter with the focus on no button presses
-// the default button; closing asks the form, which decides.
+// The top-level window of a form. It hands the keys the form has rules for
+// to the form first, tells it where the focus went, and lets the form decide
+// on closing.
 class TFormWindow : public QWidget {
  public:
   explicit TFormWindow(TQtFormPeer& peer);
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
 
@@ -34,6 +35,8 @@ class TQtFormPeer : public TQtPeerOf<TFormPeer> {
   void Hide() override;
   bool Visible() const override;
   void ChildrenCreated() override;
+  // Qt has given the focus to `widget` of this window.
+  void FocusMoved(QWidget* widget);
 
   // Once the window system reports a frame, sizes the window so that the
   // frame is the form's outer size.

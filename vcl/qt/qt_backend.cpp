@@ -17,11 +17,7 @@
 #include "vcl/qt/up_down_accessible.h"
 #include "vcl/qt/up_down_widget.h"
 
-namespace vcl {
-
-std::unique_ptr<TBackend> CreateDefaultBackend() { return std::make_unique<qt::TQtBackend>(); }
-
-namespace qt {
+namespace vcl::qt {
 
 TQtBackend::TQtBackend(std::function<TShowState()> launchShowState)
     : FProgramName(program_invocation_name), FLaunchShowState(std::move(launchShowState)) {
@@ -86,9 +82,13 @@ void TQtBackend::RunLoop() { QApplication::exec(); }
 
 void TQtBackend::Quit() { QCoreApplication::quit(); }
 
+void TQtBackend::ReleaseInput() {
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* arrows = qobject_cast<TUpDownWidget*>(w)) arrows->Release();
+}
+
 void TQtBackend::ShowError(const std::string& title, const std::string& message) {
   QMessageBox::critical(QApplication::activeWindow(), QString::fromStdString(title), QString::fromStdString(message));
 }
 
-}  // namespace qt
-}  // namespace vcl
+}  // namespace vcl::qt

@@ -35,6 +35,7 @@ class TQtBackend : public TBackend {
   void RunLoop() override;
   void Quit() override;
   void ShowError(const std::string& title, const std::string& message) override;
+  void ReleaseInput() override;
 
  private:
   // Qt keeps references to these for the application's lifetime. The

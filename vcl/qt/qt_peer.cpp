@@ -1,7 +1,5 @@
 #include "vcl/qt/qt_peer.h"
 
-#include <QApplication>
-
 #include "vcl/qt/fonts.h"
 #include "vcl/win_control.h"
 
@@ -18,8 +16,14 @@ TQtPeer::~TQtPeer() {
 }
 
 QList<QWidget*> TQtPeer::FocusWidgets() const {
-  if (FWidget && FWidget->focusPolicy() != Qt::NoFocus) return {FWidget.data()};
+  auto* win = dynamic_cast<TWinControl*>(&FControl);
+  if (FWidget && win && win->CanFocus()) return {FWidget.data()};
   return {};
+}
+
+QWidget* TQtPeer::FocusTarget() const {
+  const QList<QWidget*> widgets = FocusWidgets();
+  return widgets.isEmpty() ? nullptr : widgets.front();
 }
 
 QWidget* TQtPeer::ParentWidget(const TControl& control) {
@@ -31,8 +35,19 @@ TQtPeer* TQtPeer::Of(const TControl& control) { return dynamic_cast<TQtPeer*>(co
 
 void TQtPeer::SyncAll() {
   for (TChange what : {TChange::Font, TChange::Color, TChange::Text, TChange::Enabled, TChange::Bounds,
-                       TChange::Visible})
+                       TChange::Visible, TChange::TabStop})
     Sync(what);
+}
+
+void TQtPeer::SyncTabStop() {
+  auto* win = dynamic_cast<TWinControl*>(&FControl);
+  if (!win || !win->CanFocus()) return;
+  // Only the Tab part of the widget's own policy follows: whether a click
+  // gives the focus is the widget's nature (a button's yes, an arrow pair's no).
+  for (QWidget* w : FocusWidgets()) {
+    const int policy = w->focusPolicy();
+    w->setFocusPolicy(Qt::FocusPolicy(win->TabStop() ? policy | Qt::TabFocus : policy & ~Qt::TabFocus));
+  }
 }
 
 void TQtPeer::Sync(TChange what) {
@@ -43,12 +58,11 @@ void TQtPeer::Sync(TChange what) {
       if (FControl.AutoSize()) ApplyAutoSize();
       break;
     case TChange::Enabled:
-      // A control disabled while it has the focus leaves the focus with
-      // nobody, as native dialogs do; Qt would hand it to the next control,
-      // and an Enter meant for the disabled one would press that instead.
-      if (!FControl.Enabled() && (FWidget->hasFocus() || FWidget->isAncestorOf(QApplication::focusWidget())))
-        FWidget->window()->setFocus(Qt::OtherFocusReason);
+      // The core has already taken the focus off a control it disables.
       FWidget->setEnabled(FControl.Enabled());
+      break;
+    case TChange::TabStop:
+      SyncTabStop();
       break;
     case TChange::Visible:
       FWidget->setVisible(FControl.Visible());

@@ -25,6 +25,8 @@ class TQtPeer {
   virtual QWidget* Container() const { return FWidget; }
   // The widgets that take part in the tab order, in order.
   virtual QList<QWidget*> FocusWidgets() const;
+  // The widget that takes the focus when the control is given it.
+  virtual QWidget* FocusTarget() const;
   TControl& Control() const { return FControl; }
   void Changed(TChange what) { Sync(what); }
   TQtBackend& Backend() const { return FBackend; }
@@ -39,6 +41,7 @@ class TQtPeer {
   virtual void Sync(TChange what);
   virtual void SyncText() {}
   virtual void ApplyAutoSize() {}
+  void SyncTabStop();
 
  private:
   TQtBackend& FBackend;

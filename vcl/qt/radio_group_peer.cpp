@@ -17,6 +17,12 @@ TQtRadioGroupPeer::TQtRadioGroupPeer(TQtBackend& backend, TRadioGroup& control)
   SyncAll();
 }
 
+QWidget* TQtRadioGroupPeer::FocusTarget() const {
+  const int index = Group().ItemIndex();
+  if (index >= 0 && index < FButtons.size()) return FButtons[index];
+  return FButtons.isEmpty() ? nullptr : FButtons.front();
+}
+
 QList<QWidget*> TQtRadioGroupPeer::FocusWidgets() const {
   QList<QWidget*> out;
   for (QRadioButton* b : FButtons) out += b;
@@ -45,7 +51,14 @@ void TQtRadioGroupPeer::SyncText() {
 }
 
 void TQtRadioGroupPeer::RebuildItems() {
-  qDeleteAll(FButtons);
+  // The old buttons may be in the middle of their own signal (the click
+  // that led here): they go once control returns to the event loop.
+  for (QRadioButton* old : FButtons) {
+    old->hide();
+    FLayout->removeWidget(old);
+    old->disconnect();
+    old->deleteLater();
+  }
   FButtons.clear();
   const auto& items = Group().Items();
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -59,6 +72,7 @@ void TQtRadioGroupPeer::RebuildItems() {
     FButtons += button;
   }
   ShowItemIndex();
+  SyncTabStop();
 }
 
 void TQtRadioGroupPeer::ShowItemIndex() {

@@ -16,6 +16,7 @@ class TQtRadioGroupPeer : public TQtPeerOf<> {
   TQtRadioGroupPeer(TQtBackend& backend, TRadioGroup& control);
 
   QList<QWidget*> FocusWidgets() const override;
+  QWidget* FocusTarget() const override;
   const QList<QRadioButton*>& Buttons() const { return FButtons; }
 
  protected:

@@ -9,7 +9,7 @@ TUpDownAccessible::TUpDownAccessible(TUpDownWidget* widget) : QAccessibleWidget(
 TUpDownWidget* TUpDownAccessible::Arrows() const { return static_cast<TUpDownWidget*>(widget()); }
 
 QString TUpDownAccessible::text(QAccessible::Text t) const {
-  QWidget* box = Arrows()->Neighbour();
+  QWidget* box = Arrows()->DisplayBox();
   QAccessibleInterface* boxInfo = box ? QAccessible::queryAccessibleInterface(box) : nullptr;
   if (boxInfo && (t == QAccessible::Name || t == QAccessible::Value)) {
     const QString text = boxInfo->text(t);

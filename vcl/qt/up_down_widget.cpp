@@ -1,18 +1,18 @@
 #include "vcl/qt/up_down_widget.h"
 
 #include <QAccessible>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 #include <QToolButton>
 
+#include "vcl/edit.h"
 #include "vcl/qt/qt_backend.h"
 
 namespace vcl::qt {
 
 TUpDownWidget::TUpDownWidget(QWidget* parent)
     : QWidget(parent), FUp(new QToolButton(this)), FDown(new QToolButton(this)) {  // children of this widget
-  setFocusPolicy(Qt::TabFocus);
+  setFocusPolicy(Qt::TabFocus);  // a click on an arrow leaves the focus where it is
   for (QToolButton* b : {FUp, FDown}) {
     b->setFocusPolicy(Qt::NoFocus);
     b->setAutoRepeat(true);  // holding an arrow repeats single steps
@@ -23,8 +23,12 @@ TUpDownWidget::TUpDownWidget(QWidget* parent)
   FDown->setObjectName(QStringLiteral("down"));
   // A step comes on the press itself and on each repeat, as with the
   // native control; the release adds nothing.
-  connect(FUp, &QToolButton::pressed, this, [this] { Step(btNext); });
-  connect(FDown, &QToolButton::pressed, this, [this] { Step(btPrev); });
+  connect(FUp, &QToolButton::pressed, this, [this] {
+    if (OnArrow) OnArrow(btNext);
+  });
+  connect(FDown, &QToolButton::pressed, this, [this] {
+    if (OnArrow) OnArrow(btPrev);
+  });
 }
 
 void TUpDownWidget::SetRange(int min, int max) {
@@ -32,44 +36,9 @@ void TUpDownWidget::SetRange(int min, int max) {
   FMax = max;
 }
 
-void TUpDownWidget::Step(TUDBtnType button) {
-  const int lo = std::min(FMin, FMax), hi = std::max(FMin, FMax);
-  // With Min above Max the arrows still point the same way on screen.
-  const int delta = (button == btNext) == (FMin <= FMax) ? FIncrement : -FIncrement;
-  int next = FPosition + delta;
-  if (next > hi) {
-    if (!FWrap) return;
-    next = lo;
-  } else if (next < lo) {
-    if (!FWrap) return;
-    next = hi;
-  }
-  if (next == FPosition) return;
-  FPosition = next;
-  if (OnStep) OnStep(button);
-  QAccessibleValueChangeEvent changed(this, FPosition);
-  QAccessible::updateAccessibility(&changed);
-}
-
-QWidget* TUpDownWidget::Neighbour() const {
-  if (!parentWidget()) return nullptr;
-  const QRect me = geometry();
-  for (QWidget* sibling : parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    if (sibling == this || !sibling->inherits("QLineEdit")) continue;
-    const QRect box = sibling->geometry();
-    const bool meets = box.right() + 1 >= me.left() - 2 && box.right() <= me.left() + 2;
-    const bool level = box.top() < me.bottom() && me.top() < box.bottom();
-    if (meets && level) return sibling;
-  }
-  return nullptr;
-}
-
-void TUpDownWidget::keyPressEvent(QKeyEvent* event) {
-  if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
-    if (event->key() == Qt::Key_Up) return Step(btNext);
-    if (event->key() == Qt::Key_Down) return Step(btPrev);
-  }
-  QWidget::keyPressEvent(event);
+void TUpDownWidget::Release() {
+  for (QToolButton* b : {FUp, FDown})
+    if (b->isDown()) b->setDown(false);  // also stops the repeat
 }
 
 void TUpDownWidget::resizeEvent(QResizeEvent*) {
@@ -89,7 +58,9 @@ void TUpDownWidget::paintEvent(QPaintEvent*) {
 
 TQtUpDownPeer::TQtUpDownPeer(TQtBackend& backend, TUpDown& control)
     : TQtPeerOf(backend, control, new TUpDownWidget(ParentWidget(control))) {  // owned by this peer
-  Arrows()->OnStep = [this](TUDBtnType button) { Backend().Deliver([this, button] { UpDown().Click(button); }); };
+  Arrows()->OnArrow = [this](TUDBtnType button) {
+    Backend().Deliver([this, button] { UpDown().ArrowPressed(button); });
+  };
   SyncAll();
   Sync(TChange::Range);
   Sync(TChange::Position);
@@ -102,13 +73,23 @@ void TQtUpDownPeer::Sync(TChange what) {
   switch (what) {
     case TChange::Range:
       Arrows()->SetRange(UpDown().Min(), UpDown().Max());
-      Arrows()->SetWrap(UpDown().Wrap());
-      Arrows()->SetIncrement(UpDown().Increment());
       break;
-    case TChange::Position:
-      // Read from the model before this peer existed, hence not Position().
+    case TChange::Position: {
+      // Read from the model, not from the widget, which is what follows.
+      const bool changed = Arrows()->Position() != UpDown().StoredPosition();
       Arrows()->SetPosition(UpDown().StoredPosition());
+      if (changed) {
+        QAccessibleValueChangeEvent event(Arrows(), Arrows()->Position());
+        QAccessible::updateAccessibility(&event);
+      }
       break;
+    }
+    case TChange::FocusControl: {
+      TEdit* box = UpDown().DisplayBox();
+      TQtPeer* boxPeer = box ? TQtPeer::Of(*box) : nullptr;
+      Arrows()->SetDisplayBox(boxPeer ? boxPeer->Widget() : nullptr);
+      break;
+    }
     default:
       TQtPeerOf::Sync(what);
   }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 
+#include <QPointer>
 #include <QWidget>
 
 #include "vcl/qt/qt_peer.h"
@@ -13,9 +14,9 @@ class QToolButton;
 
 namespace vcl::qt {
 
-// A free-standing pair of arrows holding a position. A press steps once at
-// once; held down, it repeats single steps. The up arrow raises the
-// position. With the focus, the Up and Down keys step too.
+// A free-standing pair of arrows showing a position. A press reports an
+// arrow at once; held down, it reports again on each repeat. What a press
+// does is the control's business.
 class TUpDownWidget : public QWidget {
   Q_OBJECT
 
@@ -25,36 +26,32 @@ class TUpDownWidget : public QWidget {
   int Position() const { return FPosition; }
   int Minimum() const { return std::min(FMin, FMax); }
   int Maximum() const { return std::max(FMin, FMax); }
-  // The display box this free-standing up-down sits against, if any: the one
-  // in the same parent whose right edge meets its left edge. Assistive
-  // technology reads the up-down by that box's name and text.
-  QWidget* Neighbour() const;
   void SetPosition(int value) { FPosition = value; }
   void SetRange(int min, int max);
-  void SetWrap(bool value) { FWrap = value; }
-  void SetIncrement(int value) { FIncrement = value; }
+  // The display box the arrows sit against; assistive technology reads the
+  // arrows by its name and text.
+  QWidget* DisplayBox() const { return FDisplayBox; }
+  void SetDisplayBox(QWidget* box) { FDisplayBox = box; }
 
   QToolButton* UpButton() const { return FUp; }
   QToolButton* DownButton() const { return FDown; }
+  // Lets go of a held arrow, so that it stops repeating.
+  void Release();
 
-  // After each step that changed the position.
-  std::function<void(TUDBtnType)> OnStep;
+  // An arrow was pressed, or repeated while held.
+  std::function<void(TUDBtnType)> OnArrow;
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  void Step(TUDBtnType button);
-
   QToolButton* FUp;
   QToolButton* FDown;
+  QPointer<QWidget> FDisplayBox;
   int FPosition = 0;
   int FMin = 0;
   int FMax = 100;
-  int FIncrement = 1;
-  bool FWrap = false;
 };
 
 class TQtUpDownPeer : public TQtPeerOf<TUpDownPeer> {
