@@ -8,12 +8,16 @@ void TFont::SetCharset(TFontCharset value) { FCharset = value; Changed(); }
 void TFont::SetColor(TColor value) { FColor = value; Changed(); }
 void TFont::SetStyle(TFontStyles value) { FStyle = value; Changed(); }
 
-void TFont::Assign(const TFont& other) {
+void TFont::CopyFrom(const TFont& other) {
   FName = other.FName;
   FHeight = other.FHeight;
   FCharset = other.FCharset;
   FColor = other.FColor;
   FStyle = other.FStyle;
+}
+
+void TFont::Assign(const TFont& other) {
+  CopyFrom(other);
   Changed();
 }
 

@@ -11,6 +11,15 @@ namespace vcl {
 // usual way layouts store it); Height > 0 is the cell height.
 class TFont {
  public:
+  TFont() = default;
+  // A copy takes the description, never the change callback: that belongs
+  // to the control that owns the original.
+  TFont(const TFont& other) { CopyFrom(other); }
+  TFont& operator=(const TFont& other) {
+    Assign(other);
+    return *this;
+  }
+
   const std::string& Name() const { return FName; }
   void SetName(const std::string& value);
   int Height() const { return FHeight; }
@@ -33,6 +42,7 @@ class TFont {
 
  private:
   void Changed();
+  void CopyFrom(const TFont& other);
 
   std::string FName = "MS Sans Serif";
   int FHeight = -11;

@@ -56,6 +56,7 @@ std::optional<std::string> THeadlessBackend::Resource(std::string_view name) con
 void THeadlessBackend::ShowError(const std::string& title, const std::string& message) {
   LastErrorTitle = title;
   LastError = message;
+  if (WhileErrorShown) WhileErrorShown();
 }
 
 }  // namespace vcl

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -13,8 +14,9 @@ namespace vcl {
 class THeadlessBackend : public TBackend {
  public:
   std::map<std::string, std::string> Resources;
-  // The last error box asked for.
+  // The last error box asked for, and what happens while it is "up".
   std::string LastErrorTitle, LastError;
+  std::function<void()> WhileErrorShown;
 
   std::unique_ptr<TFormPeer> CreatePeer(TForm& control) override;
   std::unique_ptr<TControlPeer> CreatePeer(TPanel& control) override;

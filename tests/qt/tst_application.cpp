@@ -192,6 +192,35 @@ class TestApplication : public QObject {
     });
   }
 
+  // A main form that cannot be made: the box says why, titled as the
+  // program, and Run ends instead of showing an empty window.
+  void aFailedStartShowsTheErrorAndRunsNoLoop() {
+    class TBroken : public TForm {
+     public:
+      explicit TBroken(TComponent* owner) : TForm(owner) { LoadFormResource("TNOSUCHFORM"); }
+      std::string ClassName() const override { return "TBroken"; }
+    };
+    auto app = MakeApplication();
+    QString title, text;
+    QTimer::singleShot(0, [&] {
+      if (QMessageBox* box = ErrorBox()) {
+        title = box->windowTitle();
+        text = box->text();
+        box->accept();
+      }
+    });
+    TBroken* form = nullptr;
+    app->CreateForm(form);
+    QVERIFY(!form);
+    QCOMPARE(title, QStringLiteral("tst_application"));
+    QCOMPARE(text, QStringLiteral("Form resource \"TNOSUCHFORM\", control TBroken: the program holds no such resource."));
+    QCOMPARE(app->ExitCode(), 1);
+    app->Run();
+    QVERIFY(QApplication::topLevelWidgets().isEmpty() ||
+            std::none_of(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
+                         [](QWidget* w) { return w->isVisible(); }));
+  }
+
   void aSilentAbortShowsNothing() {
     auto app = MakeApplication();
     TForm1* form = CreateMainForm(*app);
@@ -206,8 +235,11 @@ class TestApplication : public QObject {
           box->accept();
         }
       });
-      TUser(window).Click("BitBtn2");
-      QTest::qWait(150);
+      TUser user(window);
+      // A box would run inside the click, and the timer would close it.
+      user.Click("BitBtn2");
+      user.ClickArrow("UpDown1", true);
+      QCOMPARE(form->Edit1->Text(), std::string("B"));
       QVERIFY(!boxSeen);
       QVERIFY(window->isVisible());
       form->Close();
