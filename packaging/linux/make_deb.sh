@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Makes the Debian package of this build with cpack, into BUILD_DIR/package,
-# after removing any older one there.
+# Makes the Debian package of a configured and built build folder with cpack,
+# into BUILD_DIR/package, after removing any older one there. tools/package.sh
+# and the package tests use it.
 #
 # usage: make_deb.sh BUILD_DIR
 set -u -o pipefail
