@@ -22,13 +22,13 @@ failed=0
 for bg in '#FF00FF' '#00FF00'; do
   convert "$xpm" -background "$bg" -flatten "$tmp/xpm.png" &&
     convert "$png" -background "$bg" -flatten "$tmp/png.png" || { echo "FAIL: cannot convert the icons"; exit 1; }
-  out=$(compare -metric AE "$tmp/xpm.png" "$tmp/png.png" "$tmp/diff.png" 2>&1); rc=$?
+  out=$(compare -metric AE "$tmp/xpm.png" "$tmp/png.png" null: 2>&1); rc=$?
   if [ "$rc" -eq 0 ] && [ "$out" = 0 ]; then
     echo "ok:   over $bg the 32 px PNG shows what the XPM shows"
   else
-    echo "FAIL: over $bg $png and $xpm differ in ${out} pixels (compare exit $rc); where:"
-    convert "$tmp/diff.png" -fill black +opaque '#F11E28' txt:- 2>/dev/null |
-      awk -F'[,:]' '!/^#/ && !/black/ { printf "  pixel %s,%s\n", $1, $2 }' | head -n 20
+    echo "FAIL: over $bg $png and $xpm differ in ${out} pixels (compare exit $rc); the first (x,y: XPM, PNG):"
+    paste -d' ' <(convert "$tmp/xpm.png" txt:-) <(convert "$tmp/png.png" txt:-) |
+      awk '!/^#/ && $3 != $7 { printf "  %s %s %s\n", $1, $3, $7 }' | head -n 10
     failed=1
   fi
 done

@@ -4,9 +4,9 @@
 # title, closes it through the window manager (exit code 0, no output), and
 # purges the package again, leaving nothing of it behind.
 #
-# It skips (exit 77) rather than touch an install it did not make: when not
-# root, when the package is installed already, or when a file of the package
-# is on the machine already (dpkg would overwrite it).
+# It touches no install it did not make: when the package, or a file of it,
+# is on the machine already (dpkg would overwrite the file), it fails and
+# says so. Not root, it skips (exit 77).
 #
 # usage: installed_run.sh DEB PACKAGE SOURCE_DIR
 set -u -o pipefail
@@ -17,14 +17,15 @@ deb=${1:?$usage} package=${2:?$usage} source=${3:?$usage}
 
 skip() { echo "SKIP: $*"; exit 77; }
 [ "$(id -u)" -eq 0 ] || skip "dpkg -i needs root; run as root to test the installed package"
+refuse() { echo "FAIL: $*; this test installs and purges the package itself and leaves other installs alone"; exit 1; }
 status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null)
 case $status in
   '' | not-installed) ;;
-  *) skip "$package is on this machine already ($status), not installed by this test; remove it (dpkg --purge $package) to run this test" ;;
+  *) refuse "$package is on this machine already ($status); remove it (dpkg --purge $package) to run this test" ;;
 esac
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }')
 for f in $files; do
-  [ -e "$f" ] && skip "$f is on this machine already, from elsewhere; installing $package would overwrite it"
+  [ -e "$f" ] && refuse "$f is on this machine already, not from $package; installing would overwrite it"
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/caesar-installed.XXXXXX")
