@@ -10,6 +10,8 @@ packages=(
   xvfb openbox xdotool wmctrl x11-utils imagemagick
   desktop-file-utils
   libxcb-damage0-dev
+  dbus librsvg2-bin
+  dpkg-dev lintian appstream
 )
 
 missing=()

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# The installed PNG icon is the embedded XPM icon converted; what they show
-# must stay the same, transparency included.
+# The installed icons are rendered from caesar.svg, the embedded one is
+# caesar.xpm: at 32 px the rendering must show exactly what the XPM shows,
+# transparency included.
 #
-# usage: icon_matches.sh APP_SOURCE_DIR
+# usage: icon_matches.sh XPM PNG
 set -u -o pipefail
-dir=${1:?usage: icon_matches.sh APP_SOURCE_DIR}
+xpm=${1:?usage: icon_matches.sh XPM PNG}
+png=${2:?usage: icon_matches.sh XPM PNG}
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/caesar-icon.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 
-for f in caesar.xpm caesar.png; do
-  size=$(identify -format '%wx%h' "$dir/$f") || { echo "FAIL: cannot read $dir/$f"; exit 1; }
+for f in "$xpm" "$png"; do
+  size=$(identify -format '%wx%h' "$f") || { echo "FAIL: cannot read $f"; exit 1; }
   [ "$size" = 32x32 ] || { echo "FAIL: $f is $size, not 32x32"; exit 1; }
 done
 
@@ -18,16 +20,16 @@ done
 # colour of a fully transparent pixel does not count.
 failed=0
 for bg in '#FF00FF' '#00FF00'; do
-  for f in caesar.xpm caesar.png; do
-    convert "$dir/$f" -background "$bg" -flatten "$tmp/$f.png" || { echo "FAIL: cannot convert $f"; exit 1; }
-  done
-  out=$(compare -metric AE "$tmp/caesar.xpm.png" "$tmp/caesar.png.png" null: 2>&1); rc=$?
+  convert "$xpm" -background "$bg" -flatten "$tmp/xpm.png" &&
+    convert "$png" -background "$bg" -flatten "$tmp/png.png" || { echo "FAIL: cannot convert the icons"; exit 1; }
+  out=$(compare -metric AE "$tmp/xpm.png" "$tmp/png.png" null: 2>&1); rc=$?
   if [ "$rc" -eq 0 ] && [ "$out" = 0 ]; then
-    echo "ok:   over $bg caesar.png shows what caesar.xpm shows"
+    echo "ok:   over $bg the 32 px PNG shows what the XPM shows"
   else
-    echo "FAIL: over $bg caesar.png and caesar.xpm differ in ${out} pixels (compare exit $rc)"
+    echo "FAIL: over $bg $png and $xpm differ in ${out} pixels (compare exit $rc); the first (x,y: XPM, PNG):"
+    paste -d' ' <(convert "$tmp/xpm.png" txt:-) <(convert "$tmp/png.png" txt:-) |
+      awk '!/^#/ && $3 != $7 { printf "  %s %s %s\n", $1, $3, $7 }' | head -n 10
     failed=1
   fi
 done
-[ "$failed" -eq 0 ] || echo "      make it again with: convert app/caesar.xpm -strip app/caesar.png"
 exit "$failed"

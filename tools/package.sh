@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Makes the release packages into dist/: installs what is missing, makes a
+# Release build of the program in build-release, then one step per package.
+# A new package is one more function below and one more call at the end.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$PWD/build-release
+dist=$PWD/dist
+
+# The Release build of what the packages hold, with all of Debian's
+# hardening flags; not the tests (the installed files do not depend on them).
+release_build() {
+  bash tools/setup.sh
+  export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
+  cmake --build "$build" -j2 --target caesar caesar_icons caesar_package_data
+}
+
+# dist/caesar-chiffrierung_VERSION_ARCH.deb
+debian_package() {
+  bash packaging/linux/make_deb.sh "$build"
+  mkdir -p "$dist"
+  cp "$build"/package/*.deb "$dist"/
+  echo "wrote $(cd "$build/package" && ls -- *.deb | sed "s|^|$dist/|")"
+}
+
+release_build
+debian_package
