@@ -274,6 +274,7 @@ start_app() {
   # launcher also puts the address on the X root window, fresh for each
   # start). The reader is handed the address itself. Qt 6.4 is not: given
   # AT_SPI_BUS_ADDRESS it connects but never registers with the registry.
+  # shellcheck disable=SC2016  # the inner shell expands its own variables
   setsid env "CAESAR_X11_MARK=$mark" "XDG_RUNTIME_DIR=$dir/runtime" dbus-run-session -- sh -c '
       dir=$1 app=$2
       a11y=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress) ||
