@@ -7,6 +7,13 @@
 # their ratios. A benchmark, not a test: it exits 0 whether or not the
 # targets are met, and non-zero only when it could not measure.
 #
+# Each run has a session bus of its own: dbus-run-session starts it and then
+# the probe, which starts the program, so the bus is up before the probe's
+# clock starts, and the bus daemon, not being the program's child, is not in
+# the program's cpu time or memory. Each run is a process session of its
+# own, ended as a whole after the run; at the end no bus process that the
+# benchmark started may be left.
+#
 #   bench/startup.sh [-n PAIRS] [-w WARMUP] [-s SETTLE_MS] [-b BUILD_DIR]
 #                    [-p PROBE] [-o RUNS_FILE] [-v] [PROGRAM BARE]
 #
@@ -75,15 +82,44 @@ for exe in "$program" "$bare"; do
 done
 [[ -x $probe ]] || die "no startup_probe at $probe (build the target startup_probe, or name it with -p)"
 program=$(realpath "$program") bare=$(realpath "$bare") probe=$(realpath "$probe")
-for tool in Xvfb openbox xprop; do
-  command -v "$tool" >/dev/null || die "$tool is missing (Debian: xvfb, openbox, x11-utils)"
+for tool in Xvfb openbox xprop dbus-run-session setsid; do
+  command -v "$tool" >/dev/null || die "$tool is missing (Debian: xvfb, openbox, x11-utils, dbus-daemon)"
 done
 
 work=$(mktemp -d /tmp/caesar-bench.XXXXXX)
+: >"$work/sessions"  # one line per run: its process session's id
 xvfb_pid='' wm_pid=''
+# Bus processes; those there before this script are not its own. The runs
+# carry this mark in their environment, so that a process that left its
+# run's process session is still known as the benchmark's.
+readonly mark="caesar-bench-$$-$RANDOM"
+daemons() { ps -eo pid=,sid=,stat=,comm= | awk '$3 !~ /^Z/ && $4 ~ /^(dbus-|at-spi)/ {print $1, $2, $4}'; }
+declare -A before=()
+while read -r pid _; do before[$pid]=1; done < <(daemons)
+# ours_left: the bus processes of the runs that still run, "PID NAME" a line.
+ours_left() {
+  local pid sid comm
+  while read -r pid sid comm; do
+    [[ -n ${before[$pid]:-} ]] && continue
+    grep -qx "$sid" "$work/sessions" && { echo "$pid $comm"; continue; }
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "CAESAR_BENCH_MARK=$mark" && echo "$pid $comm"
+  done < <(daemons)
+}
+# end_session SID: whatever of one run's process session still runs.
+members() { ps -eo pid=,sid=,stat= | awk -v s="$1" '$2 == s && $3 !~ /^Z/ {print $1}'; }
+end_session() {
+  local sid=$1 i
+  [[ -n $(members "$sid") ]] || return 0
+  kill -TERM -- "-$sid" 2>/dev/null
+  for ((i = 0; i < 50; i++)); do [[ -z $(members "$sid") ]] && return 0; sleep 0.1; done
+  kill -KILL -- "-$sid" 2>/dev/null
+  return 0
+}
 # shellcheck disable=SC2317  # called through the trap
 cleanup() {
   # Only what this script started, by its process id.
+  local sid
+  while read -r sid; do end_session "$sid"; done <"$work/sessions"
   [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
   [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
@@ -105,10 +141,12 @@ grep -q '^[0-9][0-9]*$' "$work/display" || die "Xvfb gave no display within 10 s
 display=:$(<"$work/display")
 
 # Both programs get exactly this environment and nothing else, so that no
-# setting of the caller's favours one.
+# setting of the caller's favours one (dbus-run-session adds the bus's
+# address).
 mkdir -m 700 "$work/runtime" "$work/config"
 run_env=(env -i "PATH=/usr/bin:/bin" "HOME=$HOME" "LANG=C.UTF-8" "DISPLAY=$display"
-  "XDG_RUNTIME_DIR=$work/runtime" "XDG_CONFIG_HOME=$work/config" "QT_QPA_PLATFORM=xcb")
+  "XDG_RUNTIME_DIR=$work/runtime" "XDG_CONFIG_HOME=$work/config" "QT_QPA_PLATFORM=xcb"
+  "CAESAR_BENCH_MARK=$mark")
 
 # openbox with its stock configuration, none of the caller's.
 "${run_env[@]}" openbox --sm-disable >"$work/openbox.log" 2>&1 &
@@ -122,15 +160,28 @@ DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'win
   die "openbox did not take the display within 10 s"
 
 # One run: prints the probe's line (wall_s=… cpu_s=… …); the probe has its
-# own timeouts, and `timeout` stands behind it should it hang itself.
+# own timeouts, and `timeout` stands behind it should it hang itself. The
+# run is a process session of its own (setsid), its leader writes the
+# session's id, and dbus-run-session starts the bus and then the probe.
 run() {
-  local exe=$1 log out
+  local exe=$1 log out sid line rc=0
   log=$work/$(basename "$exe").log
-  if ! out=$(timeout 60 "${run_env[@]}" "$probe" --title "$TITLE" --settle-ms "$settle_ms" --log "$log" -- "$exe"); then
-    [[ -s $log ]] && { echo "--- output of $exe:" >&2; tail -20 "$log" >&2; }
-    die "run of $exe failed"
+  : >"$work/sid"
+  # shellcheck disable=SC2016  # $$, $0 and $@ are the inner shell's
+  out=$(timeout 60 setsid "${run_env[@]}" sh -c 'echo $$ >"$0"; exec dbus-run-session -- "$@"' "$work/sid" \
+    "$probe" --title "$TITLE" --settle-ms "$settle_ms" --log "$log" -- "$exe" 2>"$work/bus.log") || rc=$?
+  sid=$(<"$work/sid")
+  if [[ -n $sid ]]; then
+    echo "$sid" >>"$work/sessions"
+    end_session "$sid"
   fi
-  echo "$out"
+  line=$(grep -m1 '^wall_s=' <<<"$out")
+  if [[ $rc -ne 0 || -z $line ]]; then
+    [[ -s $log ]] && { echo "--- output of $exe:" >&2; tail -20 "$log" >&2; }
+    [[ -s $work/bus.log ]] && { echo "--- output of the probe and the session bus:" >&2; tail -20 "$work/bus.log" >&2; }
+    die "run of $exe failed (exit code $rc)"
+  fi
+  echo "$line"
 }
 
 echo "start-up benchmark on $display (Xvfb + openbox): $pairs pairs after $warmup warm-up pair(s), settle ${settle_ms} ms"
@@ -195,4 +246,15 @@ awk -v tcpu="$TARGET_CPU" -v twall="$TARGET_WALL" -v tmem="$TARGET_MEM" '
     if (missed == "") print "all targets met"
   }' "$raw"
 if [[ -n $keep ]]; then cp "$raw" "$keep" && echo "every run: $keep"; fi
+
+# Nothing of the runs may outlive them.
+for ((i = 0; i < 50; i++)); do
+  left=$(ours_left)
+  [[ -z $left ]] && break
+  sleep 0.1
+done
+if [[ -n $left ]]; then
+  while read -r pid _; do kill "$pid" 2>/dev/null; done <<<"$left"
+  die "bus processes of the runs outlived them (now ended): ${left//$'\n'/, }"
+fi
 exit 0

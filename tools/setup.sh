@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libgl-dev
   fonts-liberation2
   xvfb openbox xdotool wmctrl x11-utils imagemagick
+  dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   desktop-file-utils
   libxcb-damage0-dev
   dbus librsvg2-bin

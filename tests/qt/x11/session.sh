@@ -1,8 +1,19 @@
 #!/usr/bin/env bash
 # Drives the real program on its own X server under a real window manager:
 # finds its window, checks the title and where the frame sits, clicks and
-# types with X input, and judges each step by what is on the screen. Then it
-# starts the program three more times to close it in each of the other ways.
+# types with X input, and reads the result of each step from the window's
+# accessibility tree (AT-SPI), as a screen reader would. Then it starts the
+# program three more times to close it in each of the other ways.
+#
+# Every start of the program gets a session bus of its own (dbus-run-session)
+# with the accessibility bus on it, in a process session of its own, so that
+# all it brings up can be found and ended; at the end no bus or accessibility
+# process that this script started may be left.
+#
+# Each step waits, with a timeout, for the change it expects. A check that
+# something did not change first makes a visible change after the input in
+# question and waits for it: X delivers input in order, so by then the
+# program has handled that input too.
 #
 # usage: session.sh PATH_TO_CAESAR
 # Screenshots of a failed run are copied to $X11_SESSION_KEEP when it is set.
@@ -10,34 +21,64 @@ set -u -o pipefail
 
 app=${1:?usage: session.sh PATH_TO_CAESAR}
 [ -x "$app" ] || { echo "FAIL: $app is not an executable"; exit 1; }
+here=$(cd "$(dirname "$0")" && pwd)
+readonly reader=$here/atspi_read.py
 
-for tool in Xvfb openbox xdotool wmctrl xwininfo xprop import convert compare; do
+for tool in Xvfb openbox xdotool wmctrl xwininfo xprop import convert compare setsid dbus-run-session dbus-send; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (bash tools/setup.sh installs it)"; exit 1; }
 done
+# Debian's python3, where python3-pyatspi lives, whatever python3 PATH finds.
+/usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0"); import pyatspi' 2>/dev/null ||
+  { echo "FAIL: /usr/bin/python3 cannot import pyatspi (Debian: python3-pyatspi; bash tools/setup.sh installs it)"; exit 1; }
 
 # What the window must look like, from its form.
 readonly TITLE='CÄSAR-Chiffrierung'
 readonly FRAME_X=327 FRAME_Y=172 FRAME_W=465 FRAME_H=403
 
-# Control regions in client coordinates. The letter boxes are cut to their
-# inside: an up-down overlaps the right edge of its box, and its hover and
-# pressed looks must not count as a change of the letter.
-declare -A REGION=(
-  [Edit1]=21x22+106+66
-  [Edit2]=21x22+106+121
-  [Edit4]=21x22+202+121
-  [Edit3]=21x22+346+121
-  [OK]=145x25+248+224
-  [Label1]=40x13+48+72
-)
+# The controls in the accessibility tree. A display box is named by the
+# caption beside it, so the input and output boxes change names with the
+# direction.
+readonly EDIT1='Eingabeseite/text:Plaintext' EDIT1_D='Eingabeseite/text:Ciphertext'
+readonly EDIT2='Eingabeseite/text:Key' EDIT4='Eingabeseite/text:A verschoben um:'
+readonly EDIT3='Ausgabeseite/text:Ciphertext' EDIT3_D='Ausgabeseite/text:Plaintext'
+readonly LABEL1='Eingabeseite/label:Plaintext' LABEL1_D='Eingabeseite/label:Ciphertext'
+readonly LABEL2='Ausgabeseite/label:Ciphertext' LABEL2_D='Ausgabeseite/label:Plaintext'
+readonly UPDOWN1='spin button:Plaintext' UPDOWN1_D='spin button:Ciphertext' UPDOWN2='spin button:Key'
+readonly OK='push button:OK' ENCRYPT='radio button:Encrypt' DECRYPT='radio button:Decrypt'
+
+# Where the pixels themselves are the point: OK's look, greyed or not, in
+# client coordinates.
+readonly OK_REGION=145x25+248+224
 # Click points in client coordinates: the middle of each arrow half.
 readonly UP1="136 70" DOWN1="136 83" UP2="136 126"
-readonly OK_BUTTON="320 236" CLOSE_BUTTON="320 300" DECRYPT="80 288"
+readonly OK_BUTTON="320 236" CLOSE_BUTTON="320 300" DECRYPT_BUTTON="80 288"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/caesar-x11.XXXXXX")
 [ -n "${X11_SESSION_KEEP:-}" ] && rm -f "$X11_SESSION_KEEP"/*.png  # from an earlier run
-xvfb_pid='' wm_pid='' app_pid=''
-passed=0 failed=0 session=''
+xvfb_pid='' wm_pid='' group='' prog_pid='' dir=''
+groups=()
+passed=0 failed=0 session='' shots=0
+
+# Bus and accessibility processes; those there before this script are not
+# its own. Every program it starts carries this mark in its environment, so
+# that one which left its process session is still known as ours.
+readonly mark="caesar-x11-$$-$RANDOM"
+daemons() { ps -eo pid=,sid=,stat=,comm= | awk '$3 !~ /^Z/ && $4 ~ /^(dbus-|at-spi)/ {print $1, $2, $4}'; }
+declare -A before=()
+while read -r pid _; do before[$pid]=1; done < <(daemons)
+
+# ours_left: the bus and accessibility processes this script started that
+# still run, one "PID NAME" a line.
+ours_left() {
+  local pid sid comm g
+  while read -r pid sid comm; do
+    [ -n "${before[$pid]:-}" ] && continue
+    for g in "${groups[@]}"; do
+      [ "$sid" = "$g" ] && { echo "$pid $comm"; continue 2; }
+    done
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "CAESAR_X11_MARK=$mark" && echo "$pid $comm"
+  done < <(daemons)
+}
 
 stop() {
   local pid=$1
@@ -46,8 +87,28 @@ stop() {
   return 0
 }
 
+# members GROUP: the live processes of a process session this script made.
+members() { ps -eo pid=,sid=,stat= | awk -v s="$1" '$2 == s && $3 !~ /^Z/ {print $1}'; }
+
+# end_group GROUP: ends whatever is left of one start: the program first, so
+# that dbus-run-session takes its bus down in order, then the whole group.
+end_group() {
+  local g=$1 _
+  [ -n "$g" ] || return 0
+  if [ -n "$(members "$g")" ]; then
+    [ -n "$prog_pid" ] && kill "$prog_pid" 2>/dev/null
+    for _ in $(seq 50); do [ -z "$(members "$g")" ] && break; sleep 0.1; done
+    kill -TERM -- "-$g" 2>/dev/null
+    for _ in $(seq 50); do [ -z "$(members "$g")" ] && break; sleep 0.1; done
+    kill -KILL -- "-$g" 2>/dev/null
+  fi
+  wait "$g" 2>/dev/null
+  return 0
+}
+
 cleanup() {
-  stop "$app_pid"
+  local g
+  for g in "${groups[@]}"; do end_group "$g"; done
   stop "$wm_pid"
   stop "$xvfb_pid"
   if [ "$failed" -ne 0 ] && [ -n "${X11_SESSION_KEEP:-}" ]; then
@@ -59,8 +120,18 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
+# A screenshot of the whole screen, kept should the run fail.
+shoot() {
+  shots=$((shots + 1))
+  last_shot="$work/$(printf %02d "$shots")-$1.png"
+  import -window root "$last_shot" 2>/dev/null
+}
+
 pass() { passed=$((passed + 1)); echo "ok:   [$session] $*"; }
-fail() { failed=$((failed + 1)); echo "FAIL: [$session] $*"; }
+fail() {
+  failed=$((failed + 1)); echo "FAIL: [$session] $*"
+  [ -n "${DISPLAY:-}" ] && shoot "failed-$session"
+}
 check() { # check MESSAGE COMMAND...
   local message=$1; shift
   if "$@"; then pass "$message"; else fail "$message"; fi
@@ -114,81 +185,119 @@ xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
 
 # --- helpers ----------------------------------------------------------------
 
-shots=0
-# shoot NAME: a screenshot of the whole screen once it has stopped changing
-# (Qt repaints after the event that changed a control, not during it).
-shoot() {
-  local name=$1 prev="$work/settle-a.png" next="$work/settle-b.png"
-  if [ -z "$ended" ] && ! running "$app_pid"; then
+state_of() { sed 's/^.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1; }
+running() { local s; [ -n "$1" ] && s=$(state_of "$1") && [ -n "$s" ] && [ "$s" != Z ]; }
+
+# Whether the program is still there to be driven; says so once if not.
+still_running() {
+  running "$prog_pid" && return 0
+  if [ -z "$ended" ]; then
     ended=1
-    fail "the program ended while it was being driven (the checks after this judge an empty screen)"
+    fail "the program ended while it was being driven"
     show_stderr
   fi
-  xdotool mousemove 2 2  # no hover look on any control
-  sleep 0.2
-  import -window root "$prev"
-  for _ in $(seq 20); do
-    sleep 0.15
-    import -window root "$next"
-    compare -metric AE "$prev" "$next" null: 2>/dev/null && break
-    mv "$next" "$prev"
-  done
-  [ -e "$next" ] || next=$prev  # never settled: judge by the last one
-  shots=$((shots + 1))
-  last_shot="$work/$(printf %02d "$shots")-$name.png"
-  mv "$next" "$last_shot"
+  return 1
 }
 
-# crop SHOT REGION OUT: cut a control region (client coordinates) from a shot.
-crop() {
-  local size=${REGION[$2]%%+*} off=${REGION[$2]#*+}
-  local x=$((cx + ${off%+*})) y=$((cy + ${off#*+}))
-  convert "$1" -crop "${size}+${x}+${y}" +repage "$3"
+# tree COMMAND ...: atspi_read.py on the accessibility bus of this start.
+tree() {
+  DBUS_SESSION_BUS_ADDRESS=$(<"$dir/bus") AT_SPI_BUS_ADDRESS=$(<"$dir/a11y") \
+    /usr/bin/python3 "$reader" --pid "$prog_pid" "$@"
 }
 
-# pixels SHOT_A REGION_A SHOT_B REGION_B: how many pixels differ; empty on error.
-pixels() {
-  crop "$1" "$2" "$work/a.png" && crop "$3" "$4" "$work/b.png" || return 0
+# expect MESSAGE PATH FIELD VALUE ...: waits (10 s at most) until the window
+# shows all of it.
+expect() {
+  local message=$1 out; shift
+  if out=$(tree wait "$@" 2>&1); then pass "$message"; else fail "$message: $out"; still_running; fi
+}
+# holds MESSAGE PATH FIELD VALUE ...: the window shows all of it now.
+holds() {
+  local message=$1 out; shift
+  if out=$(tree is "$@" 2>&1); then pass "$message"; else fail "$message: $out"; still_running; fi
+}
+
+# A click at client coordinates. Two clicks on one spot closer together than
+# the double-click interval (Qt's 400 ms) would make a double click, so a
+# click comes at least 450 ms after the one before.
+last_click=0
+click() { # "X Y"
+  local now gap x=${1% *} y=${1#* }
+  now=${EPOCHREALTIME/./}
+  gap=$(((last_click + 450000 - now) / 1000))
+  [ "$gap" -gt 0 ] && sleep "$(printf '0.%03d' "$gap")"
+  xdotool mousemove $((cx + x)) $((cy + y)) click 1
+  last_click=${EPOCHREALTIME/./}
+}
+
+key() { xdotool key "$1"; }
+
+# ok_look: OK's pixels now, with the pointer away so that no hover look
+# counts, into $work/ok-now.png.
+ok_look() {
+  local size=${OK_REGION%%+*} off=${OK_REGION#*+}
+  xdotool mousemove 2 2
+  import -window root "$work/screen.png" 2>/dev/null &&
+    convert "$work/screen.png" -crop "${size}+$((cx + ${off%+*}))+$((cy + ${off#*+}))" +repage "$work/ok-now.png"
+}
+# ok_differs REFERENCE: how many pixels of OK differ from the reference;
+# nothing when they could not be compared.
+ok_differs() {
   local out rc
-  out=$(compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1); rc=$?
+  out=$(compare -metric AE "$1" "$work/ok-now.png" null: 2>&1); rc=$?
   [ "$rc" -le 1 ] && echo "$out"
 }
 
-expect_same() { # MESSAGE SHOT_A REGION_A SHOT_B REGION_B
-  local n; n=$(pixels "$2" "$3" "$4" "$5")
-  if [ "$n" = 0 ]; then pass "$1"; else fail "$1 ($3 vs $5: ${n:-compare failed} pixels differ)"; fi
-}
-
-expect_different() { # MESSAGE SHOT_A REGION_A SHOT_B REGION_B
-  local n; n=$(pixels "$2" "$3" "$4" "$5")
-  if [ -n "$n" ] && [ "$n" != 0 ]; then pass "$1 ($n pixels differ)"; else fail "$1 ($3 vs $5: ${n:-compare failed} pixels differ, expected a change)"; fi
-}
-
-click() { # X Y in client coordinates
-  xdotool mousemove $((cx + $1)) $((cy + $2)) click 1
-  sleep 0.45  # past the double-click interval, so two clicks stay two clicks
-}
-
-key() { xdotool key "$1"; sleep 0.2; }
-
-state_of() { sed 's/^.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1; }
-running() { local s; s=$(state_of "$1"); [ -n "$s" ] && [ "$s" != Z ]; }
-
-# start_app: runs the program and finds its window; sets win, cx, cy.
-start_app() {
-  : >"$work/$session.out"; : >"$work/$session.err"
-  "$app" >"$work/$session.out" 2>"$work/$session.err" &
-  app_pid=$! ended=''
-  win=''
-  for _ in $(seq 150); do  # the sanitizer build starts slowly
-    win=$(xdotool search --onlyvisible --class '^caesar$' 2>/dev/null | head -n1)
-    [ -n "$win" ] && xprop -id "$win" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && break
-    kill -0 "$app_pid" 2>/dev/null || break
+# expect_ok_look MESSAGE same|different REFERENCE: waits (10 s at most) until
+# OK looks as the reference does, or not.
+expect_ok_look() {
+  local message=$1 want=$2 ref=$3 n=''
+  for _ in $(seq 50); do
+    ok_look && n=$(ok_differs "$ref")
+    if [ "$want" = same ] && [ "$n" = 0 ]; then pass "$message"; return; fi
+    if [ "$want" = different ] && [ -n "$n" ] && [ "$n" != 0 ] 2>/dev/null; then pass "$message ($n pixels differ)"; return; fi
     sleep 0.2
   done
+  shoot "$session-ok"
+  fail "$message (after 10 s ${n:-no} pixels of OK differ from its look at start)"
+}
+
+# start_app: runs the program under a session bus of its own with the
+# accessibility bus on it, finds its window and checks where it is; sets
+# group, prog_pid, win, cx, cy.
+start_app() {
+  dir=$work/$session
+  mkdir -p "$dir" && mkdir -m 700 "$dir/runtime"
+  : >"$dir/out"; : >"$dir/err"; : >"$dir/pid"
+  # The accessibility bus is asked for (and so started) before the program,
+  # which then finds it at start as it would in a desktop session (its
+  # launcher also puts the address on the X root window, fresh for each
+  # start). The reader is handed the address itself. Qt 6.4 is not: given
+  # AT_SPI_BUS_ADDRESS it connects but never registers with the registry.
+  # shellcheck disable=SC2016  # the inner shell expands its own variables
+  setsid env "CAESAR_X11_MARK=$mark" "XDG_RUNTIME_DIR=$dir/runtime" dbus-run-session -- sh -c '
+      dir=$1 app=$2
+      a11y=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress) ||
+        { echo "session.sh: the accessibility bus (org.a11y.Bus) did not start on the session bus" >&2; exit 125; }
+      printf "%s\n" "$DBUS_SESSION_BUS_ADDRESS" >"$dir/bus"
+      printf "%s\n" $a11y >"$dir/a11y"
+      printf "%s\n" $$ >"$dir/pid"
+      QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$app" >"$dir/out" 2>"$dir/err"' \
+    sh "$dir" "$app" >"$dir/bus.log" 2>&1 &
+  group=$!
+  groups+=("$group")
+  prog_pid='' ended='' win=''
+  for _ in $(seq 150); do  # the sanitizer build starts slowly
+    [ -z "$prog_pid" ] && [ -s "$dir/pid" ] && prog_pid=$(<"$dir/pid")
+    win=$(xdotool search --onlyvisible --class '^caesar$' 2>/dev/null | head -n1)
+    [ -n "$win" ] && xprop -id "$win" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && break
+    kill -0 "$group" 2>/dev/null || break
+    sleep 0.2
+  done
+  [ -z "$prog_pid" ] && [ -s "$dir/pid" ] && prog_pid=$(<"$dir/pid")
   if [ -z "$win" ]; then
     fail "no visible window of class caesar appeared"
-    stop "$app_pid"; app_pid=''
+    end_group "$group"
     show_stderr
     return 1
   fi
@@ -220,6 +329,9 @@ start_app() {
     [ "$((fx + l)),$((fy + t)),$((fw - l - r)),$((fh - t - b))" = "$cx,$cy,$w,$h" ]
 
   check "the new window is active" [ "$(xdotool getactivewindow 2>/dev/null)" = "$win" ]
+  [ -s "$dir/a11y" ] || { fail "the program runs without an accessibility bus"; show_bus_log; return 1; }
+  # Also the sign that the program is ready for input.
+  expect "the window is on the accessibility bus, OK armed" "$OK" enabled yes
 }
 
 geometry() { # WINDOW -> absolute x y, width height
@@ -228,39 +340,55 @@ geometry() { # WINDOW -> absolute x y, width height
 }
 
 show_stderr() {
-  if [ -s "$work/$session.err" ]; then
+  if [ -s "$dir/err" ]; then
     echo "----- stderr of the program ($session) -----"
-    cat "$work/$session.err"
+    cat "$dir/err"
     echo "----- end of stderr -----"
   fi
 }
+show_bus_log() {
+  echo "----- output of the session bus ($session) -----"
+  cat "$dir/bus.log"
+  echo "----- end -----"
+}
 
 # expect_exit HOW: the program ends within a few seconds, with exit code 0,
-# having written nothing.
+# having written nothing, and its buses end with it.
 expect_exit() {
-  local how=$1 rc
+  local how=$1 rc left
   for _ in $(seq 100); do
-    running "$app_pid" || break
+    running "$group" || break
     sleep 0.1
   done
-  if running "$app_pid"; then
+  if running "$group"; then
     fail "$how: the program still runs 10 s later"
-    stop "$app_pid"; app_pid=''
+    end_group "$group"
     show_stderr
     return
   fi
-  wait "$app_pid"; rc=$?; app_pid=''
+  # dbus-run-session ends with the program's exit code.
+  wait "$group"; rc=$?
   check "$how: the program ended with exit code 0 (got $rc)" [ "$rc" -eq 0 ]
+  [ "$rc" -eq 125 ] && show_bus_log
   check "$how: the window is gone" [ -z "$(xdotool search --class '^caesar$' 2>/dev/null)" ]
 
-  if grep -qE 'ERROR: AddressSanitizer|LeakSanitizer|runtime error:' "$work/$session.err"; then
+  if grep -qE 'ERROR: AddressSanitizer|LeakSanitizer|runtime error:' "$dir/err"; then
     fail "a sanitizer reported an error"
   else
-    check "nothing written to stderr" [ ! -s "$work/$session.err" ]
+    check "nothing written to stderr" [ ! -s "$dir/err" ]
   fi
-  check "nothing written to stdout" [ ! -s "$work/$session.out" ]
-  [ -s "$work/$session.err" ] && [ -z "$ended" ] && show_stderr
-  [ -s "$work/$session.out" ] && { echo "----- stdout -----"; cat "$work/$session.out"; }
+  check "nothing written to stdout" [ ! -s "$dir/out" ]
+  [ -s "$dir/err" ] && [ -z "$ended" ] && show_stderr
+  [ -s "$dir/out" ] && { echo "----- stdout -----"; cat "$dir/out"; }
+
+  for _ in $(seq 100); do
+    left=$(members "$group")
+    [ -z "$left" ] && break
+    sleep 0.1
+  done
+  check "$how: the session bus and the accessibility processes ended with the program${left:+ (left: $(ps -o comm= -p "${left//$'\n'/,}" | tr '\n' ' '))}" \
+    [ -z "$left" ]
+  end_group "$group"
   return 0
 }
 
@@ -268,53 +396,81 @@ expect_exit() {
 
 session=controls
 if start_app; then
-  shoot start; start=$last_shot
-  # The boxes draw letters alike, so one box's look can name another's letter.
-  expect_different "at start Edit1 (A) and Edit2 (C) show different letters" "$start" Edit1 "$start" Edit2
-  expect_same "at start Edit3 shows the letter of Edit2 (C)" "$start" Edit3 "$start" Edit2
+  expect "start values: A, C, 2, C, Plaintext and Ciphertext, Encrypt, OK the default" \
+    "$EDIT1" text A "$EDIT2" text C "$EDIT4" text 2 "$EDIT3" text C \
+    "$LABEL1" name Plaintext "$LABEL2" name Ciphertext "$ENCRYPT" checked yes "$DECRYPT" checked no \
+    "$UPDOWN1" value 65 "$UPDOWN2" value 67 "$OK" default yes
+  for box in "$EDIT1" "$EDIT2" "$EDIT4" "$EDIT3"; do
+    holds "the display box '$box' is greyed and takes no focus" "$box" enabled no "$box" focusable no
+  done
+  # The reference look of an armed OK, once it is drawn: an undrawn region
+  # is one colour, a drawn button many.
+  for _ in $(seq 50); do
+    ok_look && [ "$(convert "$work/ok-now.png" -format %k info:)" -ge 8 ] && break
+    sleep 0.2
+  done
+  cp "$work/ok-now.png" "$work/ok-armed.png"
+  shoot start
 
-  click $UP1; shoot up
-  expect_different "up arrow of UpDown1 changes Edit1" "$start" Edit1 "$last_shot" Edit1
-  expect_same "up arrow of UpDown1 changes nothing in Edit3 before OK" "$start" Edit3 "$last_shot" Edit3
+  click "$UP1"
+  expect "up arrow of UpDown1 steps Edit1 to B" "$EDIT1" text B "$UPDOWN1" value 66
+  holds "the step changes nothing in Edit3 before OK" "$EDIT3" text C
 
-  click $DOWN1; shoot down
-  expect_same "down arrow of UpDown1 brings Edit1 back to A" "$start" Edit1 "$last_shot" Edit1
+  click "$DOWN1"
+  expect "down arrow of UpDown1 brings Edit1 back to A" "$EDIT1" text A "$UPDOWN1" value 65
+  click "$DOWN1"
+  click "$UP1"
+  expect "a step down at A changes nothing: the next step up shows B" "$EDIT1" text B "$UPDOWN1" value 66
+  holds "and the key stays C" "$EDIT2" text C "$UPDOWN2" value 67
 
-  click $UP1; click $UP1; shoot up-up
-  expect_same "two up clicks step Edit1 from A to C, the letter of Edit2" "$last_shot" Edit1 "$start" Edit2
-  click $DOWN1  # back to B
+  key Return
+  expect "Enter presses OK: B with key C (shift 2) gives D, OK disarmed" "$EDIT3" text D "$OK" enabled no
+  expect_ok_look "after OK the OK button is greyed" different "$work/ok-armed.png"
 
-  key Return; shoot enter; enter=$last_shot
-  expect_different "Enter presses OK: Edit3 shows a new letter" "$start" Edit3 "$enter" Edit3
-  expect_different "after OK the OK button is greyed" "$start" OK "$enter" OK
+  click "$UP2"
+  expect "up arrow of UpDown2 steps the key to D and the shift to 3" "$EDIT2" text D "$EDIT4" text 3 "$UPDOWN2" value 68
+  holds "stepping the key leaves Edit3 at D" "$EDIT3" text D
 
-  click $UP2; shoot key-d; key_d=$last_shot
-  expect_same "OK put D (B shifted by 2) in Edit3: it looks like Edit2 showing D" "$enter" Edit3 "$key_d" Edit2
-  expect_different "up arrow of UpDown2 changes the shift in Edit4" "$start" Edit4 "$key_d" Edit4
+  key Return
+  click "$UP1"
+  expect "(after Enter) up arrow of UpDown1 steps Edit1 to C" "$EDIT1" text C
+  holds "Enter while OK is greyed computes nothing" "$EDIT3" text D "$OK" enabled no
 
-  key Return; shoot enter-again
-  expect_same "Enter while OK is greyed computes nothing" "$enter" Edit3 "$last_shot" Edit3
-  expect_same "OK stays greyed until Retry" "$enter" OK "$last_shot" OK
+  click "$OK_BUTTON"
+  click "$DOWN1"
+  expect "(after the click on OK) down arrow of UpDown1 steps Edit1 back to B" "$EDIT1" text B
+  holds "a click on the greyed OK computes nothing" "$EDIT3" text D "$OK" enabled no
 
-  key alt+w; shoot retry
-  expect_same "Alt+W (Retry) enables OK again: it looks as at start" "$start" OK "$last_shot" OK
-  expect_same "Retry leaves Edit3 alone" "$enter" Edit3 "$last_shot" Edit3
+  key alt+w
+  expect "Alt+W (Retry) arms OK again" "$OK" enabled yes
+  holds "Retry leaves Edit3 alone" "$EDIT3" text D
+  expect_ok_look "an armed OK looks as at start again" same "$work/ok-armed.png"
 
-  click $OK_BUTTON; shoot click-ok; click_ok=$last_shot
-  expect_different "a click on OK computes a new letter (B shifted by 3)" "$enter" Edit3 "$click_ok" Edit3
-  expect_different "after a click on OK the OK button is greyed" "$start" OK "$click_ok" OK
+  click "$OK_BUTTON"
+  expect "a click on OK: B with key D (shift 3) gives E, OK disarmed" "$EDIT3" text E "$OK" enabled no
 
-  click $UP2; shoot key-e
-  expect_same "that letter is E: it looks like Edit2 showing E" "$click_ok" Edit3 "$last_shot" Edit2
+  click "$DECRYPT_BUTTON"
+  expect "Decrypt swaps the captions, and the names of the boxes with them" \
+    "$DECRYPT" checked yes "$ENCRYPT" checked no "$LABEL1_D" name Ciphertext "$LABEL2_D" name Plaintext \
+    "$EDIT1_D" text B "$EDIT3_D" text E
+  holds "Decrypt leaves the key, the shift and OK alone" "$EDIT2" text D "$EDIT4" text 3 "$OK" enabled no
+  click "$UP1"; click "$UP1"; click "$UP1"
+  expect "three steps up take Edit1 from B to E" "$EDIT1_D" text E "$UPDOWN1_D" value 69
+  click "$UP2"
+  expect "a step up of the key gives E, shift 4" "$EDIT2" text E "$EDIT4" text 4
+  key alt+w
+  expect "Alt+W arms OK" "$OK" enabled yes
+  click "$OK_BUTTON"
+  expect "Decrypt turns E with key E (shift 4) back into A" "$EDIT3_D" text A "$OK" enabled no
 
-  click $DECRYPT; shoot decrypt
-  expect_different "Decrypt renames the input side (Label1)" "$start" Label1 "$last_shot" Label1
-  click $UP1; click $UP1; click $UP1  # B to E
-  key alt+w; click $OK_BUTTON; shoot decrypt-ok
-  expect_same "Decrypt turns E with key E (shift 4) back into A, the look of Edit1 at start" \
-    "$last_shot" Edit3 "$start" Edit1
+  key Escape
+  click "$DOWN1"
+  expect "(after Esc) down arrow of UpDown1 steps Edit1 to D" "$EDIT1_D" text D
+  holds "Esc changes nothing" "$EDIT3_D" text A "$OK" enabled no "$DECRYPT" checked yes
+  check "Esc leaves the program running" running "$prog_pid"
 
-  click $CLOSE_BUTTON
+  shoot before-close
+  click "$CLOSE_BUTTON"
   expect_exit "Close button"
 fi
 
@@ -322,25 +478,36 @@ fi
 
 session=alt-c
 if start_app; then
-  shoot start
+  key Return
+  expect "Enter presses OK (so that Alt+C comes with OK disarmed)" "$EDIT3" text C "$OK" enabled no
   key alt+c
   expect_exit "Alt+C"
 fi
 
 session=wm-close
 if start_app; then
-  shoot start
   wmctrl -i -c "$(printf '0x%x' "$win")"  # _NET_CLOSE_WINDOW to openbox
   expect_exit "close request from the window manager"
 fi
 
 session=alt-f4
 if start_app; then
-  shoot start
   key alt+F4  # openbox's binding
   expect_exit "Alt+F4"
 fi
 
+# --- nothing left behind ----------------------------------------------------
+
 session=summary
+for g in "${groups[@]}"; do end_group "$g"; done
+for _ in $(seq 50); do
+  left=$(ours_left)
+  [ -z "$left" ] && break
+  sleep 0.1
+done
+check "no bus or accessibility process of this run is left${left:+ (left: ${left//$'\n'/, })}" [ -z "$left" ]
+if [ -n "$left" ]; then
+  while read -r pid _; do kill "$pid" 2>/dev/null; done <<<"$left"
+fi
 echo "x11 session: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
