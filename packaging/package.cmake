@@ -45,6 +45,6 @@ include(CPack)
 
 # Building and checking the package belongs to a normal build; a sanitizer
 # build's program is no release.
-if(NOT CAESAR_SANITIZE)
+if(NOT CAESAR_SANITIZE AND CAESAR_TESTS)
   add_subdirectory(${PROJECT_SOURCE_DIR}/tests/package ${PROJECT_BINARY_DIR}/tests/package)
 endif()

@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing need, from Debian's archive,
-# skipping what is already there. Runs as root, or through sudo.
+# Installs, from Debian's archive and skipping what is already there, what
+# building and running the program needs (`setup.sh run`), or that and what
+# the tests, the benchmark and the package need (`setup.sh`, `setup.sh
+# test`). Runs as root, or through sudo.
 set -euo pipefail
+
+mode=${1:-test}
+case $mode in run | test) ;; *) echo "usage: setup.sh [run|test]" >&2; exit 2 ;; esac
 
 packages=(
   build-essential cmake
   qt6-base-dev qt6-qpa-plugins libgl-dev
   fonts-liberation2
+)
+[ "$mode" = test ] && packages+=(
+  googletest
   xvfb openbox xdotool wmctrl x11-utils imagemagick
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   desktop-file-utils

@@ -7,9 +7,9 @@ cd "$(dirname "$0")/.."
 bash tools/setup.sh
 
 jobs=$(nproc)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCAESAR_TESTS=ON -DCAESAR_DESKTOP_FILES=ON >/dev/null
 cmake --build build -j"$jobs"
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCAESAR_SANITIZE=ON >/dev/null
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCAESAR_SANITIZE=ON -DCAESAR_TESTS=ON -DCAESAR_DESKTOP_FILES=ON >/dev/null
 cmake --build build-sanitize -j"$jobs"
 
 status=0
