@@ -19,8 +19,10 @@ TApplication::TApplication(std::unique_ptr<TBackend> backend) : TComponent(nullp
 }
 
 TApplication::~TApplication() {
+  // The references are not cleared here: at this point they may have gone
+  // out of scope before the application. Run clears them.
+  FFormReferences.clear();
   DestroyComponents();
-  ClearFormReferences();
   FBackend.reset();
 }
 

@@ -32,7 +32,8 @@ class TApplication : public TComponent {
   void Initialize();
 
   // Makes a form owned by the application; the first becomes the main form
-  // and gets its window at once. `reference` is cleared when the form goes.
+  // and gets its window at once. `reference` is cleared when the form is
+  // freed before the application or by Run, so it must live that long.
   // If the main form cannot be made, the error is shown and printed, and
   // Run ends the program with exit code 1 instead of running it.
   template <class T>

@@ -34,6 +34,8 @@ class TUpDown : public TWinControl {
   TUDClickEvent OnClick;
   // Runs OnClick for a step by `button`.
   void Click(TUDBtnType button);
+  // The plain click of every control stays callable (it raises nothing here).
+  using TWinControl::Click;
 
   // Raw input from the backend: the user pressed an arrow (once, or once
   // more while holding it). Steps by one increment within the range, or

@@ -21,12 +21,6 @@ std::unique_ptr<TApplication> MakeApplication(TShowState launch = TShowState::No
   return std::make_unique<TApplication>(std::make_unique<qt::TQtBackend>([launch] { return launch; }));
 }
 
-TForm1* CreateMainForm(TApplication& app) {
-  TForm1* form = nullptr;
-  app.CreateForm(form);
-  return form;
-}
-
 QWidget* WindowOf(TForm* form) { return qt::TQtPeer::Of(*form)->Widget(); }
 
 // Runs `during` once the loop runs; fails the test if the loop outlives it.
@@ -109,7 +103,8 @@ class TestApplication : public QObject {
     QFETCH(int, launch);
     QFETCH(int, state);
     auto app = MakeApplication(TShowState(launch));
-    TForm1* form = CreateMainForm(*app);
+    TForm1* form = nullptr;  // cleared by Run, so it must stay in scope as long
+    app->CreateForm(form);
     QPointer<QWidget> window = WindowOf(form);
     RunWhile(*app, [&] {
       QVERIFY(window->isVisible());
@@ -139,7 +134,8 @@ class TestApplication : public QObject {
     QFETCH(QString, how);
     QFETCH(bool, armed);
     auto app = MakeApplication();
-    TForm1* form = CreateMainForm(*app);
+    TForm1* form = nullptr;  // cleared by Run, so it must stay in scope as long
+    app->CreateForm(form);
     RunWhile(*app, [&] {
       QWidget* window = WindowOf(form);
       QVERIFY(QTest::qWaitForWindowActive(window));
@@ -164,7 +160,8 @@ class TestApplication : public QObject {
     QFETCH(QString, message);
     QFETCH(QString, shown);
     auto app = MakeApplication();
-    TForm1* form = CreateMainForm(*app);
+    TForm1* form = nullptr;  // cleared by Run, so it must stay in scope as long
+    app->CreateForm(form);
     form->BitBtn2->OnClick = [&](TObject*) { throw std::runtime_error(message.toStdString()); };
     QString title, text;
     RunWhile(*app, [&] {
@@ -223,7 +220,8 @@ class TestApplication : public QObject {
 
   void aSilentAbortShowsNothing() {
     auto app = MakeApplication();
-    TForm1* form = CreateMainForm(*app);
+    TForm1* form = nullptr;  // cleared by Run, so it must stay in scope as long
+    app->CreateForm(form);
     form->BitBtn2->OnClick = [&](TObject*) { throw EAbort(); };
     bool boxSeen = false;
     RunWhile(*app, [&] {
