@@ -1,35 +1,42 @@
 #include "vcl/class_registry.h"
 
-#include <algorithm>
+#include "vcl/control.h"
 
 namespace vcl {
 
-const TClassInfo* TClassRegistry::Find(const std::string& className) const {
+const TClassInfo* TClassRegistry::Find(std::string_view className) const {
   auto it = FClasses.find(className);
   return it == FClasses.end() ? nullptr : it->second.get();
 }
 
-const TPropertySetter* TClassRegistry::FindProperty(const TClassInfo& info, const std::string& name) const {
-  for (const TClassInfo* c = &info; c; c = c->Parent) {
-    auto it = c->Properties.find(name);
-    if (it != c->Properties.end()) return &it->second;
-  }
+const TPropertyInfo* TClassRegistry::FindProperty(const TClassInfo& info, std::string_view name) const {
+  for (const TClassInfo* c = &info; c; c = c->Parent)
+    for (const TPropertyInfo& p : c->Properties)
+      if (SameText(p.Name, name)) return &p;
   return nullptr;
 }
 
-bool TClassRegistry::IsDeferred(const TClassInfo& info, const std::string& name) const {
-  for (const TClassInfo* c = &info; c; c = c->Parent)
-    if (std::find(c->Deferred.begin(), c->Deferred.end(), name) != c->Deferred.end()) return true;
-  return false;
+std::vector<const TPropertyInfo*> TClassRegistry::PropertiesInOrder(const TClassInfo& info) const {
+  std::vector<const TClassInfo*> lineage;
+  for (const TClassInfo* c = &info; c; c = c->Parent) lineage.insert(lineage.begin(), c);
+  std::vector<const TPropertyInfo*> all;
+  for (const TClassInfo* c : lineage)
+    for (const TPropertyInfo& p : c->Properties) all.push_back(&p);
+  return all;
 }
 
-bool TClassRegistry::IsReference(const TClassInfo& info, const std::string& name) const {
-  for (const TClassInfo* c = &info; c; c = c->Parent)
-    if (std::find(c->References.begin(), c->References.end(), name) != c->References.end()) return true;
-  return false;
+TControl& TClassRegistry::CreateControl(const TClassInfo& info, TComponent& owner) const {
+  if (!info.Create) throw EPropertyValue(info.Name + " is only a base class and cannot be made");
+  // Held until it proves to be a control; freeing it takes it off the owner.
+  std::unique_ptr<TComponent> made(info.Create(&owner));
+  auto* control = dynamic_cast<TControl*>(made.get());
+  if (!control) throw EPropertyValue(info.Name + " is not a control");
+  made.release();  // the owner has it
+  return *control;
 }
 
 TClassInfo& TClassRegistry::Add(TClassInfo info) {
+  if (FClasses.count(info.Name)) throw std::invalid_argument("the class " + info.Name + " is registered already");
   auto& slot = FClasses[info.Name];
   slot = std::make_unique<TClassInfo>(std::move(info));
   return *slot;

@@ -5,6 +5,22 @@
 
 namespace vcl {
 
+namespace {
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+bool SameText(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+}
+
+bool TTextLess::operator()(std::string_view a, std::string_view b) const {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                      [](char x, char y) { return Lower(x) < Lower(y); });
+}
+
 TComponent::TComponent(TComponent* AOwner) {
   if (AOwner) AOwner->InsertComponent(this);
 }
@@ -16,14 +32,16 @@ TComponent::~TComponent() {
 
 void TComponent::SetName(const std::string& value) {
   if (value == FName) return;
-  if (FOwner && !value.empty() && FOwner->FindComponent(value))
+  // Renaming to the same name in another case is no clash with itself.
+  const TComponent* other = FOwner && !value.empty() ? FOwner->FindComponent(value) : nullptr;
+  if (other && other != this)
     throw std::invalid_argument("A component named " + value + " already exists");
   FName = value;
 }
 
-TComponent* TComponent::FindComponent(const std::string& name) const {
+TComponent* TComponent::FindComponent(std::string_view name) const {
   auto it = std::find_if(FComponents.begin(), FComponents.end(),
-                         [&](const TComponent* c) { return c->FName == name; });
+                         [&](const TComponent* c) { return SameText(c->FName, name); });
   return it == FComponents.end() ? nullptr : *it;
 }
 

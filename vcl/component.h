@@ -1,11 +1,21 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vcl/types.h"
 
 namespace vcl {
+
+// Identifiers (component, class, property and handler names, enumeration
+// values) compare without regard to ASCII letter case, as Pascal does.
+bool SameText(std::string_view a, std::string_view b);
+// Orders identifiers that way, for maps keyed by them.
+struct TTextLess {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const;
+};
 
 // A named object that may own others. An owner frees what it owns when it is
 // freed; a component freed earlier by hand leaves its owner's list.
@@ -20,7 +30,9 @@ class TComponent : public TObject {
 
   int ComponentCount() const { return static_cast<int>(FComponents.size()); }
   TComponent* Components(int index) const { return FComponents.at(static_cast<std::size_t>(index)); }
-  TComponent* FindComponent(const std::string& name) const;
+  // Names compare without regard to case: an owner never holds two names
+  // that differ only in case.
+  TComponent* FindComponent(std::string_view name) const;
 
   // Frees every owned component, the last created first.
   void DestroyComponents();

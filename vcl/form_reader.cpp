@@ -1,5 +1,7 @@
 #include "vcl/form_reader.h"
 
+#include <algorithm>
+
 #include "vcl/class_registry.h"
 #include "vcl/form.h"
 #include "vcl/form_error.h"
@@ -9,22 +11,44 @@ namespace vcl {
 
 namespace {
 
+std::string Place(TFormPosition where) {
+  return "line " + std::to_string(where.Line) + ", column " + std::to_string(where.Column);
+}
+
 class TReader {
  public:
-  TReader(TForm& form, std::string_view resource) : FForm(form), FResource(resource), FClasses(StandardClasses()) {}
+  TReader(TForm& form, std::string_view resource, const TClassRegistry& classes)
+      : FForm(form), FResource(resource), FClasses(classes) {}
 
   void Read(const TFormObject& root) {
-    if (root.ClassName != FForm.ClassName())
+    if (!SameText(root.ClassName, FForm.ClassName()))
       Fail(root.Where, root.Name, "", "the description is of class " + root.ClassName + ", the form is " +
                                           FForm.ClassName());
+    const TClassInfo* formInfo = FClasses.Find("TForm");
+    if (!formInfo) Fail(root.Where, root.Name, "", "the classes given know no TForm");
     FForm.SetName(UniqueRootName(root.Name));
-    Apply(*FClasses.Find("TForm"), FForm, root);
-    for (const TFormObject& child : root.Children) Create(child, FForm);
+    Apply(*formInfo, FForm, root);
+    CreateChildren(root, FForm);
     for (const TPending& p : FReferences) Set(*p.Info, *p.Target, *p.Object, *p.Property);
     BindFields(root);
   }
 
  private:
+  // A windowed child that states its place in the tab order.
+  struct TTabbed {
+    TWinControl* Control;
+    const TFormObject* Object;
+    const TFormProperty* Property;
+  };
+
+  // A property that names another control, waiting for all to exist.
+  struct TPending {
+    const TPropertyInfo* Info;
+    TComponent* Target;
+    const TFormObject* Object;
+    const TFormProperty* Property;
+  };
+
   [[noreturn]] void Fail(TFormPosition where, std::string_view control, std::string_view property,
                          std::string_view what) {
     throw EFormError(FResource, where, control, property, what);
@@ -38,38 +62,82 @@ class TReader {
       if (!owner->FindComponent(name + "_" + std::to_string(n))) return name + "_" + std::to_string(n);
   }
 
-  void Create(const TFormObject& obj, TWinControl& parent) {
+  void CreateChildren(const TFormObject& obj, TWinControl& parent) {
+    std::vector<TTabbed> tabbed;
+    for (const TFormObject& child : obj.Children) Create(child, parent, tabbed);
+    SettleTabOrder(tabbed);
+  }
+
+  void Create(const TFormObject& obj, TWinControl& parent, std::vector<TTabbed>& tabbed) {
     const TClassInfo* info = FClasses.Find(obj.ClassName);
     if (!info || !info->Create) Fail(obj.Where, obj.Name, "", "unknown class " + obj.ClassName);
     if (FForm.FindComponent(obj.Name)) Fail(obj.Where, obj.Name, "", "the name " + obj.Name + " is used twice");
-    auto* control = dynamic_cast<TControl*>(info->Create(&FForm));
-    control->SetName(obj.Name);
-    control->SetParent(&parent);
-    Apply(*info, *control, obj);
+    TControl* made = nullptr;
+    try {
+      made = &FClasses.CreateControl(*info, FForm);
+    } catch (const EPropertyValue& e) {
+      Fail(obj.Where, obj.Name, "", e.what());
+    }
+    TControl& control = *made;
+    control.SetName(obj.Name);
+    control.SetParent(&parent);
+    if (const TFormProperty* tabOrder = Apply(*info, control, obj))
+      if (auto* win = dynamic_cast<TWinControl*>(&control)) tabbed.push_back({win, &obj, tabOrder});
     if (!obj.Children.empty()) {
-      auto* container = dynamic_cast<TWinControl*>(control);
-      if (!container) Fail(obj.Children.front().Where, obj.Name, "", obj.ClassName + " cannot hold controls");
-      for (const TFormObject& child : obj.Children) Create(child, *container);
+      auto* container = dynamic_cast<TWinControl*>(&control);
+      if (!container) Fail(obj.Children.front().Where, obj.Name, "", info->Name + " cannot hold controls");
+      CreateChildren(obj, *container);
     }
   }
 
-  void Apply(const TClassInfo& info, TComponent& target, const TFormObject& obj) {
-    for (const bool deferred : {false, true}) {
-      for (const TFormProperty& prop : obj.Properties) {
-        if (!FClasses.FindProperty(info, prop.Name))
-          Fail(prop.Where, obj.Name, prop.Name, info.Name + " has no property " + prop.Name);
-        if (FClasses.IsReference(info, prop.Name)) {
-          if (!deferred) FReferences.push_back({&info, &target, &obj, &prop});
-        } else if (FClasses.IsDeferred(info, prop.Name) == deferred) {
-          Set(info, target, obj, prop);
-        }
+  // Sets the object's own properties in its class's order, whatever the
+  // order written, and keeps the references for later. Returns its TabOrder
+  // property, if written.
+  const TFormProperty* Apply(const TClassInfo& info, TComponent& target, const TFormObject& obj) {
+    std::vector<std::pair<const TPropertyInfo*, const TFormProperty*>> written;
+    for (const TFormProperty& prop : obj.Properties) {
+      const TPropertyInfo* known = FClasses.FindProperty(info, prop.Name);
+      if (!known) Fail(prop.Where, obj.Name, prop.Name, info.Name + " has no property " + prop.Name);
+      for (const auto& [other, earlier] : written)
+        if (other == known) Fail(prop.Where, obj.Name, prop.Name, "set twice, first at " + Place(earlier->Where));
+      written.emplace_back(known, &prop);
+    }
+    const TFormProperty* tabOrder = nullptr;
+    for (const TPropertyInfo* known : FClasses.PropertiesInOrder(info)) {
+      auto it = std::find_if(written.begin(), written.end(), [&](const auto& w) { return w.first == known; });
+      if (it == written.end()) continue;
+      const TFormProperty& prop = *it->second;
+      switch (known->Stage) {
+        case TPropertyStage::Own: Set(*known, target, obj, prop); break;
+        case TPropertyStage::TabOrder:
+          Set(*known, target, obj, prop);  // checks the value; the place is settled with the siblings
+          tabOrder = &prop;
+          break;
+        case TPropertyStage::Reference: FReferences.push_back({known, &target, &obj, &prop}); break;
       }
     }
+    return tabOrder;
   }
 
-  void Set(const TClassInfo& info, TComponent& target, const TFormObject& obj, const TFormProperty& prop) {
+  // The children that state a tab order take it, in its order; those that
+  // state none follow in the order written. Two with one value would make
+  // the result depend on the order written, so that is a fault.
+  void SettleTabOrder(std::vector<TTabbed> tabbed) {
+    const auto value = [](const TTabbed& t) { return t.Property->Value.IntValue; };
+    for (std::size_t i = 0; i < tabbed.size(); ++i)
+      for (std::size_t j = 0; j < i; ++j)
+        if (value(tabbed[i]) == value(tabbed[j]))
+          Fail(tabbed[i].Property->Value.Where, tabbed[i].Object->Name, tabbed[i].Property->Name,
+               std::to_string(value(tabbed[i])) + " is the tab order of " + tabbed[j].Object->Name + " already");
+    std::sort(tabbed.begin(), tabbed.end(), [&](const TTabbed& a, const TTabbed& b) { return value(a) < value(b); });
+    // Placing each at its index in turn leaves the ones placed before it,
+    // and the relative order of the rest, alone.
+    for (std::size_t i = 0; i < tabbed.size(); ++i) tabbed[i].Control->SetTabOrder(static_cast<int>(i));
+  }
+
+  void Set(const TPropertyInfo& info, TComponent& target, const TFormObject& obj, const TFormProperty& prop) {
     try {
-      (*FClasses.FindProperty(info, prop.Name))(target, prop.Value, FForm);
+      info.Set(target, prop.Value, FForm);
     } catch (const EPropertyValue& e) {
       Fail(prop.Value.Where, obj.Name, prop.Name, e.what());
     }
@@ -84,31 +152,27 @@ class TReader {
     }
   }
 
-  // A property that names another control, waiting for all to exist.
-  struct TPending {
-    const TClassInfo* Info;
-    TComponent* Target;
-    const TFormObject* Object;
-    const TFormProperty* Property;
-  };
-
   TForm& FForm;
   std::string_view FResource;
-  TClassRegistry FClasses;
+  const TClassRegistry& FClasses;
   std::vector<TPending> FReferences;
 };
 
 }  // namespace
 
-void ReadForm(TForm& form, std::string_view resourceName, std::string_view text) {
+void ReadForm(TForm& form, std::string_view resourceName, std::string_view text, const TClassRegistry& classes) {
   try {
-    TReader(form, resourceName).Read(ParseFormText(resourceName, text));
+    TReader(form, resourceName, classes).Read(ParseFormText(resourceName, text));
   } catch (...) {
     // Never leave a half-built form behind.
     form.DestroyComponents();
     for (const TFieldEntry& field : form.Fields()) field.Bind(nullptr);
     throw;
   }
+}
+
+void ReadForm(TForm& form, std::string_view resourceName, std::string_view text) {
+  ReadForm(form, resourceName, text, StandardClasses());
 }
 
 }  // namespace vcl

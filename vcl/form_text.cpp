@@ -3,6 +3,7 @@
 #include <cctype>
 #include <optional>
 
+#include "vcl/component.h"
 #include "vcl/form_error.h"
 
 namespace vcl {
@@ -36,14 +37,6 @@ void AppendUtf8(std::string& out, char32_t c) {
 
 bool IsIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
-
-bool SameWord(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 class TParser {
  public:
@@ -115,7 +108,7 @@ class TParser {
     TFormObject obj;
     obj.Where = Here();
     const std::string keyword = IsIdentStart(Peek()) ? Word() : std::string();
-    if (!SameWord(keyword, "object")) Fail(obj.Where, "expected \"object\"");
+    if (!SameText(keyword, "object")) Fail(obj.Where, "expected \"object\"");
     obj.Name = ExpectIdent("a component name after \"object\"");
     const std::string outer = FControl;
     FControl = obj.Name;
@@ -129,8 +122,8 @@ class TParser {
       const std::size_t mark = FPos;
       const int line = FLine, column = FColumn;
       const std::string word = Word();
-      if (SameWord(word, "end")) break;
-      if (SameWord(word, "object") && Peek() != '.') {
+      if (SameText(word, "end")) break;
+      if (SameText(word, "object") && Peek() != '.') {
         FPos = mark;
         FLine = line;
         FColumn = column;

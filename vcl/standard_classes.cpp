@@ -46,14 +46,18 @@ int AsInt(const TFormValue& v, long long lo, long long hi) {
 
 bool AsBool(const TFormValue& v) {
   Need(v, TFormValue::Ident);
-  if (v.Text == "True") return true;
-  if (v.Text == "False") return false;
+  if (SameText(v.Text, "True")) return true;
+  if (SameText(v.Text, "False")) return false;
   throw EPropertyValue("expected True or False, found " + v.Text);
 }
 
-// An identifier from a table of names; some also accept a plain number.
 template <class T>
-T AsNamed(const TFormValue& v, const std::map<std::string, T>& names, bool numbersToo, const char* what) {
+using TNames = std::map<std::string, T, TTextLess>;
+
+// An identifier from a table of names, in any letter case; some also accept
+// a plain number.
+template <class T>
+T AsNamed(const TFormValue& v, const TNames<T>& names, bool numbersToo, const char* what) {
   if (numbersToo && v.Kind == TFormValue::Integer)
     return static_cast<T>(AsInt(v, std::numeric_limits<std::int32_t>::min(), 0xFFFFFFFFLL));
   Need(v, TFormValue::Ident);
@@ -62,13 +66,17 @@ T AsNamed(const TFormValue& v, const std::map<std::string, T>& names, bool numbe
   return it->second;
 }
 
+// A class whose Create makes something else than its properties expect is
+// a registration fault; it still gets a message rather than a bad cast.
 template <class C>
 C& As(TComponent& target) {
-  return dynamic_cast<C&>(target);
+  auto* c = dynamic_cast<C*>(&target);
+  if (!c) throw EPropertyValue("the control is not of the class that publishes this property");
+  return *c;
 }
 
-const std::map<std::string, TColor>& ColorNames() {
-  static const std::map<std::string, TColor> names = {
+const TNames<TColor>& ColorNames() {
+  static const TNames<TColor> names = {
       {"clBlack", clBlack},           {"clMaroon", 0x000080},   {"clGreen", clGreen},     {"clOlive", 0x008080},
       {"clNavy", 0x800000},           {"clPurple", 0x800080},   {"clTeal", 0x808000},     {"clGray", 0x808080},
       {"clSilver", 0xC0C0C0},         {"clRed", 0x0000FF},      {"clLime", 0x00FF00},     {"clYellow", 0x00FFFF},
@@ -116,7 +124,7 @@ P EventProp(TEvent C::*event, const char* needs) {
   return [event, needs](TComponent& t, const TFormValue& v, TForm& root) {
     Need(v, TFormValue::Ident);
     for (const TMethodEntry& m : root.Methods()) {
-      if (m.Name != v.Text) continue;
+      if (!SameText(m.Name, v.Text)) continue;
       const TEvent* handler = std::get_if<TEvent>(&m.Method);
       if (!handler) throw EPropertyValue("handler " + v.Text + " does not take " + needs);
       As<C>(t).*event = *handler;
@@ -126,6 +134,8 @@ P EventProp(TEvent C::*event, const char* needs) {
   };
 }
 
+// ParentFont after the font: a font written on the control ends following
+// the parent's unless the description asks to follow it all the same.
 void AddControlProperties(TClassInfo& c) {
   c.Properties = {
       {"Left", IntProp(&TControl::SetLeft)},
@@ -134,7 +144,6 @@ void AddControlProperties(TClassInfo& c) {
       {"Height", IntProp(&TControl::SetHeight, 0)},
       {"Enabled", BoolProp(&TControl::SetEnabled)},
       {"Visible", BoolProp(&TControl::SetVisible)},
-      {"ParentFont", BoolProp(&TControl::SetParentFont)},
       {"Color", [](TComponent& t, const TFormValue& v, TForm&) { As<TControl>(t).SetColor(AsColor(v)); }},
       {"Font.Name", [](TComponent& t, const TFormValue& v, TForm&) {
          Need(v, TFormValue::String);
@@ -146,13 +155,12 @@ void AddControlProperties(TClassInfo& c) {
       {"Font.Color", [](TComponent& t, const TFormValue& v, TForm&) { As<TControl>(t).Font().SetColor(AsColor(v)); }},
       {"Font.Charset",
        [](TComponent& t, const TFormValue& v, TForm&) {
-         static const std::map<std::string, int> names = {{"ANSI_CHARSET", ANSI_CHARSET},
-                                                          {"DEFAULT_CHARSET", DEFAULT_CHARSET}};
+         static const TNames<int> names = {{"ANSI_CHARSET", ANSI_CHARSET}, {"DEFAULT_CHARSET", DEFAULT_CHARSET}};
          const int charset = v.Kind == TFormValue::Integer ? AsInt(v, 0, 255) : AsNamed(v, names, false, "a charset");
          As<TControl>(t).Font().SetCharset(static_cast<TFontCharset>(charset));
        }},
       {"Font.Style", [](TComponent& t, const TFormValue& v, TForm&) {
-         static const std::map<std::string, TFontStyle> names = {
+         static const TNames<TFontStyle> names = {
              {"fsBold", fsBold}, {"fsItalic", fsItalic}, {"fsUnderline", fsUnderline}, {"fsStrikeOut", fsStrikeOut}};
          Need(v, TFormValue::Set);
          TFontStyles styles = 0;
@@ -164,6 +172,7 @@ void AddControlProperties(TClassInfo& c) {
          }
          As<TControl>(t).Font().SetStyle(styles);
        }},
+      {"ParentFont", BoolProp(&TControl::SetParentFont)},
   };
 }
 
@@ -188,8 +197,9 @@ TClassRegistry StandardClasses() {
   TClassInfo win;
   win.Name = "TWinControl";
   win.Parent = &controlInfo;
-  win.Properties = {{"TabOrder", IntProp(&TWinControl::SetTabOrder, 0, 32767)},
-                    {"TabStop", BoolProp(&TWinControl::SetTabStop)}};
+  // TabStop after the class's own default, which its constructor set.
+  win.Properties = {{"TabStop", BoolProp(&TWinControl::SetTabStop)},
+                    {"TabOrder", IntProp(&TWinControl::SetTabOrder, 0, 32767), TPropertyStage::TabOrder}};
   const TClassInfo& winInfo = r.Add(std::move(win));
 
   // The form itself is never created by the reader, only filled.
@@ -210,15 +220,13 @@ TClassRegistry StandardClasses() {
   auto label = Concrete<TLabel>("TLabel", &controlInfo);
   label.Properties = {{"Caption", StringProp(&TControl::SetCaption)},
                       {"AutoSize", BoolProp(&TControl::SetAutoSize)},
-                      {"FocusControl", SetFocusControl}};
-  label.References = {"FocusControl"};
+                      {"FocusControl", SetFocusControl, TPropertyStage::Reference}};
   r.Add(std::move(label));
 
   auto staticText = Concrete<TStaticText>("TStaticText", &winInfo);
   staticText.Properties = {{"Caption", StringProp(&TControl::SetCaption)},
                            {"AutoSize", BoolProp(&TControl::SetAutoSize)},
-                           {"FocusControl", SetFocusControl}};
-  staticText.References = {"FocusControl"};
+                           {"FocusControl", SetFocusControl, TPropertyStage::Reference}};
   r.Add(std::move(staticText));
 
   auto edit = Concrete<TEdit>("TEdit", &winInfo);
@@ -226,15 +234,17 @@ TClassRegistry StandardClasses() {
   r.Add(std::move(edit));
 
   auto upDown = Concrete<TUpDown>("TUpDown", &winInfo);
+  // The range before the position, which it would clamp.
   upDown.Properties = {{"Min", IntProp(&TUpDown::SetMin, -32768, 32767)},
                        {"Max", IntProp(&TUpDown::SetMax, -32768, 32767)},
-                       {"Position", IntProp(&TUpDown::SetPosition, -32768, 32767)},
                        {"Increment", IntProp(&TUpDown::SetIncrement, 1, 32767)},
                        {"Wrap", BoolProp(&TUpDown::SetWrap)},
+                       {"Position", IntProp(&TUpDown::SetPosition, -32768, 32767)},
                        {"OnClick", EventProp(&TUpDown::OnClick, "a sender and an arrow")}};
   r.Add(std::move(upDown));
 
   auto radioGroup = Concrete<TRadioGroup>("TRadioGroup", &winInfo);
+  // The items before the index into them.
   radioGroup.Properties = {
       {"Caption", StringProp(&TControl::SetCaption)},
       {"Items.Strings",
@@ -248,22 +258,23 @@ TClassRegistry StandardClasses() {
          group.SetItemIndex(AsInt(v, -1, static_cast<long long>(group.Items().size()) - 1));
        }},
       {"OnClick", EventProp(&TRadioGroup::OnClick, "a sender alone")}};
-  radioGroup.Deferred = {"ItemIndex"};
   r.Add(std::move(radioGroup));
 
   auto bitBtn = Concrete<TBitBtn>("TBitBtn", &winInfo);
+  // The kind first: a caption, default flag or modal result written beside
+  // it overrides the stock one.
   bitBtn.Properties = {
-      {"Caption", StringProp(&TControl::SetCaption)},
       {"Kind",
        [](TComponent& t, const TFormValue& v, TForm&) {
-         static const std::map<std::string, TBitBtnKind> names = {
+         static const TNames<TBitBtnKind> names = {
              {"bkCustom", bkCustom}, {"bkOK", bkOK}, {"bkRetry", bkRetry}, {"bkClose", bkClose}};
          As<TBitBtn>(t).SetKind(AsNamed(v, names, false, "a button kind this library draws"));
        }},
+      {"Caption", StringProp(&TControl::SetCaption)},
       {"Default", BoolProp(&TBitBtn::SetDefault)},
       {"ModalResult",
        [](TComponent& t, const TFormValue& v, TForm&) {
-         static const std::map<std::string, int> names = {{"mrNone", mrNone}, {"mrOk", mrOk}, {"mrRetry", mrRetry}};
+         static const TNames<int> names = {{"mrNone", mrNone}, {"mrOk", mrOk}, {"mrRetry", mrRetry}};
          As<TBitBtn>(t).SetModalResult(v.Kind == TFormValue::Integer ? AsInt(v, -32768, 32767)
                                                                      : AsNamed(v, names, false, "a modal result"));
        }},
