@@ -23,6 +23,7 @@ QString TUpDownAccessible::text(QAccessible::Text t) const {
 
 void* TUpDownAccessible::interface_cast(QAccessible::InterfaceType t) {
   if (t == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+  if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
   return QAccessibleWidget::interface_cast(t);
 }
 
@@ -62,5 +63,24 @@ void TUpDownAccessible::setCurrentValue(const QVariant& value) {
 QVariant TUpDownAccessible::maximumValue() const { return Arrows()->Maximum(); }
 QVariant TUpDownAccessible::minimumValue() const { return Arrows()->Minimum(); }
 QVariant TUpDownAccessible::minimumStepSize() const { return 1; }
+
+QString TUpDownAccessible::text(int startOffset, int endOffset) const {
+  const QString letter = text(QAccessible::Value);
+  if (endOffset < 0 || endOffset > letter.size()) endOffset = static_cast<int>(letter.size());
+  if (startOffset < 0 || startOffset > endOffset) return {};
+  return letter.mid(startOffset, endOffset - startOffset);
+}
+
+int TUpDownAccessible::characterCount() const { return static_cast<int>(text(QAccessible::Value).size()); }
+
+QRect TUpDownAccessible::characterRect(int) const { return rect(); }
+
+int TUpDownAccessible::offsetAtPoint(const QPoint& point) const { return rect().contains(point) ? 0 : -1; }
+
+QString TUpDownAccessible::attributes(int, int* startOffset, int* endOffset) const {
+  *startOffset = 0;
+  *endOffset = characterCount();
+  return {};
+}
 
 }  // namespace vcl::qt
