@@ -13,7 +13,7 @@ readonly measure=$here/contrast.py
 # In client coordinates, from the layout: the inside of Edit3 and of Edit1
 # (their frames left out); beside each arrow pair's right edge a band two
 # pixels wide where a ring would be, and a band of plain face further out.
-readonly EDIT3_INSIDE=19x20+347+122 EDIT1_INSIDE=19x20+91+67
+readonly EDIT3_INSIDE=19x20+347+122 EDIT1_INSIDE=19x20+107+67
 readonly RING1=2x17+145+68 FACE1=2x17+150+68
 readonly RING2=2x17+145+124 FACE2=2x17+150+124
 
