@@ -12,7 +12,7 @@ set -u -o pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 readonly reader=$here/../x11/atspi_read.py
 [ -x "$app" ] || { echo "FAIL: $app is not an executable"; exit 1; }
-for tool in Xvfb openbox xdotool xwininfo xprop import convert setsid dbus-run-session dbus-send; do
+for tool in Xvfb openbox xdotool wmctrl xwininfo xprop import convert setsid dbus-run-session dbus-send; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (bash tools/setup.sh installs it)"; exit 1; }
 done
 /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0"); import pyatspi' 2>/dev/null ||
@@ -156,13 +156,13 @@ act() {
   if out=$(tree "$@" 2>&1); then pass "$message"; else fail "$message: $out"; fi
 }
 
-# stop_app: closes the window through the window manager; the program must
+# stop_app: asks the window manager to close the window; the program must
 # end with exit code 0, quietly, its buses with it.
 stop_app() {
   local rc _ left
-  xdotool key --window "$win" alt+F4 2>/dev/null
+  wmctrl -i -c "$(printf '0x%x' "$win")"  # _NET_CLOSE_WINDOW to openbox
   for _ in $(seq 100); do kill -0 "$group" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$group" 2>/dev/null; then fail "the program still runs 10 s after Alt+F4"; end_group "$group"; return; fi
+  if kill -0 "$group" 2>/dev/null; then fail "the program still runs 10 s after the close request"; end_group "$group"; return; fi
   wait "$group"; rc=$?
   check "the program ended with exit code 0 (got $rc)" [ "$rc" -eq 0 ]
   if grep -qE 'ERROR: AddressSanitizer|LeakSanitizer|runtime error:' "$dir/err"; then
