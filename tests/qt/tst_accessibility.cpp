@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
+#include <QToolButton>
 #include <memory>
 
 #include "caesar/caesar.h"
@@ -100,6 +101,100 @@ class TestAccessibility : public QObject {
     QCOMPARE(value->currentValue().toInt(), 68);
     QCOMPARE(value->minimumValue().toInt(), 65);
     QCOMPARE(value->maximumValue().toInt(), 90);
+  }
+
+  // Assistive technology's actions take the user's road: one OnClick per
+  // step, after the change, none at the ends, values out of range refused.
+  void arrowActionsStepLikeTheArrows_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("Increase") << QAccessibleActionInterface::increaseAction() << 65 << 66 << 1;
+    QTest::newRow("Decrease") << QAccessibleActionInterface::decreaseAction() << 66 << 65 << 1;
+    QTest::newRow("Decrease at A") << QAccessibleActionInterface::decreaseAction() << 65 << 65 << 0;
+    QTest::newRow("Increase at Z") << QAccessibleActionInterface::increaseAction() << 90 << 90 << 0;
+  }
+  void arrowActionsStepLikeTheArrows() {
+    QFETCH(QString, action);
+    QFETCH(int, start);
+    QFETCH(int, after);
+    QFETCH(int, clicks);
+    FForm->UpDown1->SetPosition(start);
+    FForm->Edit1->SetText(std::string(1, char(start)));
+    std::vector<int> seen;  // the position each OnClick finds
+    const auto handler = FForm->UpDown1->OnClick;
+    FForm->UpDown1->OnClick = [&](vcl::TObject* sender, vcl::TUDBtnType button) {
+      seen.push_back(FForm->UpDown1->Position());
+      handler(sender, button);
+    };
+    QAccessibleInterface* info = Info("UpDown1");
+    QVERIFY(info->actionInterface()->actionNames().contains(action));
+    info->actionInterface()->doAction(action);
+    QCOMPARE(int(seen.size()), clicks);
+    if (clicks) QCOMPARE(seen.front(), after);
+    QCOMPARE(info->valueInterface()->currentValue().toInt(), after);
+    QCOMPARE(info->text(QAccessible::Value), QString(QChar(after)));
+    QCOMPARE(info->textInterface()->text(0, -1), QString(QChar(after)));
+  }
+
+  void aValueSetStepsThereOrIsRefused_data() {
+    QTest::addColumn<double>("wanted");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("F, five steps up") << 70.0 << 70 << 5;
+    QTest::newRow("Z, the top") << 90.0 << 90 << 25;
+    QTest::newRow("the same") << 65.0 << 65 << 0;
+    QTest::newRow("above the range") << 100.0 << 65 << 0;
+    QTest::newRow("below the range") << 64.0 << 65 << 0;
+    QTest::newRow("not whole") << 70.5 << 65 << 0;
+  }
+  void aValueSetStepsThereOrIsRefused() {
+    QFETCH(double, wanted);
+    QFETCH(int, after);
+    QFETCH(int, clicks);
+    int seen = 0;
+    const auto handler = FForm->UpDown1->OnClick;
+    FForm->UpDown1->OnClick = [&](vcl::TObject* sender, vcl::TUDBtnType button) {
+      ++seen;
+      handler(sender, button);
+    };
+    // (What a screen reader is told of a refused value needs a live
+    // accessibility bridge: the AT-SPI test listens for it.)
+    Info("UpDown1")->valueInterface()->setCurrentValue(wanted);
+    QCOMPARE(seen, clicks);
+    QCOMPARE(int(FForm->UpDown1->Position()), after);
+    QCOMPARE(FForm->Edit1->Text(), std::string(1, char(after)));
+  }
+
+  // Toggle checks a radio button without a click; OnClick must come, once.
+  void toggleOnAnItemIsTheUsersChoice() {
+    int clicks = 0;
+    const auto handler = FForm->RadioGroup1->OnClick;
+    FForm->RadioGroup1->OnClick = [&](vcl::TObject* sender) {
+      ++clicks;
+      handler(sender);
+    };
+    QAccessibleInterface* decrypt = QAccessible::queryAccessibleInterface(FUser->RadioItem(1));
+    decrypt->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QCOMPARE(clicks, 1);
+    QCOMPARE(FForm->RadioGroup1->ItemIndex(), 1);
+    QCOMPARE(FForm->Label1->Caption(), std::string("Ciphertext"));
+    // Toggle on the checked item changes nothing; the program's own
+    // SetItemIndex is no user's choice.
+    decrypt->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    FForm->RadioGroup1->SetItemIndex(0);
+    QCOMPARE(clicks, 1);
+    QVERIFY(QAccessible::queryAccessibleInterface(FUser->RadioItem(0))->state().checked);
+  }
+
+  void theWindowIsAFrameAndThePanelAPane() {
+    QCOMPARE(int(QAccessible::queryAccessibleInterface(FUser->Window())->role()), int(QAccessible::Window));
+    QCOMPARE(int(Info("Panel1")->role()), int(QAccessible::Pane));
+    QCOMPARE(QAccessible::queryAccessibleInterface(FUser->Arrow("UpDown1", true))->text(QAccessible::Name),
+             QStringLiteral("Nach oben"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(FUser->Arrow("UpDown1", false))->text(QAccessible::Name),
+             QStringLiteral("Nach unten"));
   }
 
   void okTellsWhetherItIsArmed() {

@@ -59,8 +59,12 @@ class TestQtWindow : public QObject {
       expect(WidgetOf(box)->font(), "Courier New", "Liberation Mono", 16);
       QVERIFY(QFontInfo(WidgetOf(box)->font()).bold());
     }
-    QCOMPARE(WidgetOf(FForm->StaticText4)->palette().color(QPalette::WindowText), QColor(0, 128, 0));
-    QVERIFY(WidgetOf(FForm->StaticText3)->palette().color(QPalette::WindowText) != QColor(0, 128, 0));
+    // clGreen, as dark as it must be to read at 4.5:1 on the face (#008000
+    // itself falls just short on Fusion's #EFEFEF).
+    const QColor date = WidgetOf(FForm->StaticText4)->palette().color(QPalette::WindowText);
+    QCOMPARE(date.hslHue(), 120);
+    QVERIFY(qAbs(date.green() - 128) <= 8);
+    QVERIFY(WidgetOf(FForm->StaticText3)->palette().color(QPalette::WindowText) != date);
   }
 
   void buttonsShowTheirStockPicturesAndOkLooksDefault() {

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QScreen>
+#include <algorithm>
 
 #include "vcl/qt/fonts.h"
 #include "vcl/qt/qt_backend.h"
@@ -41,6 +43,16 @@ void LinkCaptions(const TWinControl& parent) {
     if (TQtPeer* peer = TQtPeer::Of(*c)) peer->Changed(TChange::FocusControl);
     if (auto* container = dynamic_cast<TWinControl*>(c)) LinkCaptions(*container);
   }
+}
+
+// Where a frame of the designed place and size goes on `available`: moved
+// just far enough to lie inside it, and only if it is larger shrunk to it.
+QRect OnScreen(QRect frame, const QRect& available) {
+  frame.setWidth(std::min(frame.width(), available.width()));
+  frame.setHeight(std::min(frame.height(), available.height()));
+  frame.moveLeft(std::clamp(frame.left(), available.left(), available.left() + available.width() - frame.width()));
+  frame.moveTop(std::clamp(frame.top(), available.top(), available.top() + available.height() - frame.height()));
+  return frame;
 }
 
 }  // namespace
@@ -99,13 +111,16 @@ void TQtFormPeer::Sync(TChange what) {
       break;
     }
     case TChange::Bounds:
+    {
       // move() places the frame; resize() sizes the inside, so until the
       // frame is known the inside takes the whole outer size.
-      w->move(Form().Left(), Form().Top());
-      w->resize(Form().Width(), Form().Height());
+      const QRect placed = PlacedFrame();
+      w->move(placed.topLeft());
+      w->resize(placed.size());
       FFrameFitted = false;
       FitFrame();
       break;
+    }
     case TChange::Visible:
       break;  // shown and hidden by Show and Hide only
     case TChange::Color:
@@ -128,8 +143,19 @@ void TQtFormPeer::FitFrame() {
   const QSize frame = w->frameGeometry().size() - w->geometry().size();
   if (frame.width() <= 0 && frame.height() <= 0) return;
   FFrameFitted = true;
-  w->resize(Form().Width() - frame.width(), Form().Height() - frame.height());
-  w->move(Form().Left(), Form().Top());
+  const QRect placed = PlacedFrame();
+  w->resize(placed.width() - frame.width(), placed.height() - frame.height());
+  w->move(placed.topLeft());
+}
+
+QRect TQtFormPeer::PlacedFrame() const {
+  const QRect designed(Form().Left(), Form().Top(), Form().Width(), Form().Height());
+  // The screen the designed place lies on, else the one the window is on;
+  // Qt's geometry is in its scaled pixels, as the layout is.
+  QScreen* screen = QGuiApplication::screenAt(designed.center());
+  if (!screen) screen = Widget()->screen();
+  if (!screen) return designed;
+  return OnScreen(designed, screen->availableGeometry());
 }
 
 void TQtFormPeer::Show(bool maximized, bool minimized) {

@@ -13,6 +13,8 @@ class TQtFormPeer;
 // to the form first, tells it where the focus went, and lets the form decide
 // on closing.
 class TFormWindow : public QWidget {
+  Q_OBJECT
+
  public:
   explicit TFormWindow(TQtFormPeer& peer);
 
@@ -41,6 +43,9 @@ class TQtFormPeer : public TQtPeerOf<TFormPeer> {
   // Once the window system reports a frame, sizes the window so that the
   // frame is the form's outer size.
   void FitFrame();
+  // The frame's place and size: the form's, unless that would leave part
+  // of it off the screen's available area.
+  QRect PlacedFrame() const;
 
  protected:
   void Sync(TChange what) override;

@@ -9,12 +9,14 @@
 #include <QMessageBox>
 #include <QPixmap>
 
+#include "vcl/qt/accessible_factory.h"
+#include "vcl/qt/application_start.h"
 #include "vcl/qt/bit_btn_peer.h"
+#include "vcl/qt/contrast.h"
 #include "vcl/qt/fonts.h"
 #include "vcl/qt/form_window.h"
 #include "vcl/qt/radio_group_peer.h"
 #include "vcl/qt/simple_peers.h"
-#include "vcl/qt/up_down_accessible.h"
 #include "vcl/qt/up_down_widget.h"
 
 namespace vcl::qt {
@@ -22,14 +24,18 @@ namespace vcl::qt {
 TQtBackend::TQtBackend(std::function<TShowState()> launchShowState)
     : FProgramName(program_invocation_name), FLaunchShowState(std::move(launchShowState)) {
   FArgv[0] = FProgramName.data();
-  if (!QApplication::instance()) FOwnApplication = std::make_unique<QApplication>(FArgc, FArgv);
+  if (!QApplication::instance()) FOwnApplication = StartApplication(FArgc, FArgv);
   // The application object decides when the program ends.
   QApplication::setQuitOnLastWindowClosed(false);
   InstallFontSubstitutes();
-  QAccessible::installFactory(&TUpDownAccessible::Factory);
+  QAccessible::installFactory(&AccessibleFactory);
   // The controls' own default font, so that no widget lays out text in a
   // face that nothing shows.
   QApplication::setFont(ToQFont(TFont()));
+  // Greyed texts (the display boxes, a disarmed OK) must stay legible.
+  QPalette palette = QApplication::palette();
+  MakeDisabledTextLegible(palette);
+  QApplication::setPalette(palette);
   // The program's icon, if it carries one, marks all its windows. It is an
   // XPM image; saying so spares probing every image plugin.
   QPixmap icon;

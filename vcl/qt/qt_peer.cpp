@@ -1,5 +1,6 @@
 #include "vcl/qt/qt_peer.h"
 
+#include "vcl/qt/contrast.h"
 #include "vcl/qt/fonts.h"
 #include "vcl/win_control.h"
 
@@ -69,12 +70,17 @@ void TQtPeer::Sync(TChange what) {
       break;
     case TChange::Font: {
       FWidget->setFont(ToQFont(FControl.Font()));
-      // A system colour leaves the style's palette alone.
+      // A system colour leaves the style's palette alone. A fixed one is
+      // drawn as near to itself as keeps it legible on the palette's
+      // background, which a dark desktop theme makes dark; greyed text
+      // keeps the palette's own grey.
       if (auto color = ToQColor(FControl.Font().Color())) {
         QPalette palette = FWidget->palette();
-        palette.setColor(QPalette::WindowText, *color);
-        palette.setColor(QPalette::Text, *color);
-        palette.setColor(QPalette::ButtonText, *color);
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+          palette.setColor(group, QPalette::WindowText, Legible(*color, palette.color(group, QPalette::Window)));
+          palette.setColor(group, QPalette::Text, Legible(*color, palette.color(group, QPalette::Base)));
+          palette.setColor(group, QPalette::ButtonText, Legible(*color, palette.color(group, QPalette::Button)));
+        }
         FWidget->setPalette(palette);
       }
       if (FControl.AutoSize()) ApplyAutoSize();

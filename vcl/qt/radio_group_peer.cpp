@@ -2,6 +2,7 @@
 
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "vcl/qt/qt_backend.h"
@@ -64,10 +65,13 @@ void TQtRadioGroupPeer::RebuildItems() {
   for (std::size_t i = 0; i < items.size(); ++i) {
     auto* button = new QRadioButton(QString::fromStdString(items[i]), Widget());  // owned by the group box
     const int index = static_cast<int>(i);
-    // clicked comes from the mouse, Space, arrow keys and mnemonics, never
-    // from setChecked, so only the user's choice reaches the control.
-    QObject::connect(button, &QRadioButton::clicked, button,
-            [this, index] { Backend().Deliver([this, index] { Group().UserSelected(index); }); });
+    // Every road by which the user checks an item ends in toggled: the
+    // mouse, Space, arrow keys, mnemonics, and assistive technology's
+    // Toggle action, which checks the button without any click. The peer's
+    // own setChecked blocks the signal, so only the user's choice arrives.
+    QObject::connect(button, &QRadioButton::toggled, button, [this, index](bool checked) {
+      if (checked) Backend().Deliver([this, index] { Group().UserSelected(index); });
+    });
     FLayout->addWidget(button);
     FButtons += button;
   }
@@ -78,6 +82,7 @@ void TQtRadioGroupPeer::RebuildItems() {
 void TQtRadioGroupPeer::ShowItemIndex() {
   const int index = Group().ItemIndex();
   for (qsizetype i = 0; i < FButtons.size(); ++i) {
+    const QSignalBlocker quiet(FButtons[i]);
     // Unchecking one of an exclusive set needs exclusivity lifted for a moment.
     FButtons[i]->setAutoExclusive(false);
     FButtons[i]->setChecked(i == index);

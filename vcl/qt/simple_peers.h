@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFrame>
+
 #include "vcl/edit.h"
 #include "vcl/group_box.h"
 #include "vcl/label.h"
@@ -7,12 +9,19 @@
 #include "vcl/qt/qt_peer.h"
 #include "vcl/static_text.h"
 
-class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 
 namespace vcl::qt {
+
+// A panel's widget, a class of its own so that it reads as a panel.
+class TPanelFrame : public QFrame {
+  Q_OBJECT
+
+ public:
+  using QFrame::QFrame;
+};
 
 class TQtPanelPeer : public TQtPeerOf<> {
  public:

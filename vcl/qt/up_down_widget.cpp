@@ -1,8 +1,7 @@
 #include "vcl/qt/up_down_widget.h"
 
 #include <QAccessible>
-#include <QPainter>
-#include <QStyleOptionFocusRect>
+#include <QFocusFrame>
 #include <QToolButton>
 
 #include "vcl/edit.h"
@@ -21,6 +20,10 @@ TUpDownWidget::TUpDownWidget(QWidget* parent)
   FDown->setArrowType(Qt::DownArrow);
   FUp->setObjectName(QStringLiteral("up"));
   FDown->setObjectName(QStringLiteral("down"));
+  // Named in German like the window's other platform parts (its stock
+  // buttons and group titles).
+  FUp->setAccessibleName(QStringLiteral("Nach oben"));
+  FDown->setAccessibleName(QStringLiteral("Nach unten"));
   // A step comes on the press itself and on each repeat, as with the
   // native control; the release adds nothing.
   connect(FUp, &QToolButton::pressed, this, [this] {
@@ -30,6 +33,8 @@ TUpDownWidget::TUpDownWidget(QWidget* parent)
     if (OnArrow) OnArrow(btPrev);
   });
 }
+
+TUpDownWidget::~TUpDownWidget() { delete FFocusFrame.data(); }
 
 void TUpDownWidget::SetRange(int min, int max) {
   FMin = min;
@@ -47,19 +52,29 @@ void TUpDownWidget::resizeEvent(QResizeEvent*) {
   FDown->setGeometry(0, upHeight, width(), height() - upHeight);
 }
 
-void TUpDownWidget::paintEvent(QPaintEvent*) {
-  if (!hasFocus()) return;
-  QPainter painter(this);
-  QStyleOptionFocusRect option;
-  option.initFrom(this);
-  option.rect = rect();
-  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+// The arrows fill the whole control, so a focus rectangle of its own would
+// lie under them. Qt's focus frame rings the control from outside, in the
+// text colour, and stays out of the accessibility tree.
+void TUpDownWidget::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  if (!FFocusFrame && parentWidget()) FFocusFrame = new QFocusFrame(parentWidget());  // owned by the parent widget
+  if (FFocusFrame) FFocusFrame->setWidget(this);
+}
+
+void TUpDownWidget::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  if (FFocusFrame) FFocusFrame->setWidget(nullptr);
 }
 
 TQtUpDownPeer::TQtUpDownPeer(TQtBackend& backend, TUpDown& control)
     : TQtPeerOf(backend, control, new TUpDownWidget(ParentWidget(control))) {  // owned by this peer
   Arrows()->OnArrow = [this](TUDBtnType button) {
     Backend().Deliver([this, button] { UpDown().ArrowPressed(button); });
+  };
+  Arrows()->OnValueRequested = [this](int value) {
+    bool taken = false;
+    Backend().Deliver([this, value, &taken] { taken = UpDown().ValueRequested(value); });
+    return taken;
   };
   SyncAll();
   Sync(TChange::Range);

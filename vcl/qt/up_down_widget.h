@@ -10,6 +10,7 @@
 #include "vcl/qt/qt_peer.h"
 #include "vcl/up_down.h"
 
+class QFocusFrame;
 class QToolButton;
 
 namespace vcl::qt {
@@ -22,6 +23,7 @@ class TUpDownWidget : public QWidget {
 
  public:
   explicit TUpDownWidget(QWidget* parent);
+  ~TUpDownWidget() override;
 
   int Position() const { return FPosition; }
   int Minimum() const { return std::min(FMin, FMax); }
@@ -38,17 +40,24 @@ class TUpDownWidget : public QWidget {
   // Lets go of a held arrow, so that it stops repeating.
   void Release();
 
-  // An arrow was pressed, or repeated while held.
+  // An arrow was pressed, or repeated while held, or assistive technology
+  // asked for one step.
   std::function<void(TUDBtnType)> OnArrow;
+  // Assistive technology asked for a position; false if it was refused.
+  std::function<bool(int)> OnValueRequested;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   QToolButton* FUp;
   QToolButton* FDown;
   QPointer<QWidget> FDisplayBox;
+  // Shown around the arrows while they have the keyboard focus; a sibling,
+  // owned by the parent widget, since it lies outside the arrows.
+  QPointer<QFocusFrame> FFocusFrame;
   int FPosition = 0;
   int FMin = 0;
   int FMax = 100;

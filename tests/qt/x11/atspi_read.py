@@ -6,10 +6,24 @@ usage: atspi_read.py [--pid PID] [--timeout SECONDS] dump
        atspi_read.py [--pid PID] [--timeout SECONDS] wait PATH FIELD VALUE [PATH FIELD VALUE ...]
        atspi_read.py [--pid PID] is PATH FIELD VALUE [PATH FIELD VALUE ...]
        atspi_read.py [--pid PID] get PATH FIELD
+       atspi_read.py [--pid PID] do PATH ACTION
+       atspi_read.py [--pid PID] set PATH NUMBER
+       atspi_read.py [--pid PID] relations PATH
+       atspi_read.py [--pid PID] [--timeout SECONDS] event EVENT PATH then do|set PATH ARG
 
 `wait` looks again and again until every condition holds at the same look,
 or fails after the timeout (default 10 s); `is` looks once. Both exit 1 with
 what was seen instead. `dump` prints the tree of the application.
+
+`do` runs the named action of the Action interface ("Increase", "Toggle",
+"Press") and fails if the object has no such action or it reports failure;
+`set` sets the Value interface's current value. Both act as assistive
+technology does, and return at once: wait for their effect with `wait`.
+`relations` prints the object's relations, "TYPE ROLE:NAME" a line.
+`event` listens for EVENT (e.g. object:property-change:accessible-value)
+from the object at PATH, then runs the `do` or `set` after "then", and
+waits (timeout) for that event; it prints the source's text, or its value
+for a value event, as it reads when the event comes.
 
 PATH is a chain of steps separated by "/", each "ROLE:NAME" or, for a name
 without a colon, just "NAME"; each step is matched against the descendants
@@ -43,7 +57,7 @@ STATES = {
     "default": pyatspi.STATE_IS_DEFAULT,
     "showing": pyatspi.STATE_SHOWING,
 }
-FIELDS = ("text", "value", "name") + tuple(STATES)
+FIELDS = ("text", "value", "name", "description") + tuple(STATES)
 
 
 class NotFound(Exception):
@@ -112,6 +126,8 @@ def read(acc, field):
             return "(no value interface)"
     if field == "name":
         return acc.name
+    if field == "description":
+        return acc.description
     return "yes" if acc.getState().contains(STATES[field]) else "no"
 
 
@@ -147,6 +163,62 @@ def dump(acc, depth=0):
         dump(child, depth + 1)
 
 
+def act(app, path, command, arg):
+    """Runs one `do` or `set` on the object at PATH."""
+    acc = resolve(app, path)
+    if command == "do":
+        try:
+            action = acc.queryAction()
+        except NotImplementedError:
+            raise NotFound(f"'{path}' has no actions")
+        names = [action.getName(i) for i in range(action.nActions)]
+        if arg not in names:
+            raise NotFound(f"'{path}' has no action '{arg}' (it has: {', '.join(names) or 'none'})")
+        if not action.doAction(names.index(arg)):
+            raise NotFound(f"'{path}' reported failure for '{arg}'")
+    elif command == "set":
+        try:
+            acc.queryValue().currentValue = float(arg)
+        except NotImplementedError:
+            raise NotFound(f"'{path}' has no value interface")
+    else:
+        raise SystemExit(f"atspi_read.py: 'then' takes do or set, not '{command}'")
+
+
+def relations(acc):
+    for rel in acc.getRelationSet():
+        for i in range(rel.getNTargets()):
+            target = rel.getTarget(i)
+            yield f"{rel.getRelationType().value_nick} {target.getRoleName()}:{target.name}"
+
+
+def await_event(app, kind, path, command, target, arg, timeout):
+    """Listens for `kind` from the object at `path` while `command` runs."""
+    from gi.repository import GLib
+
+    source = resolve(app, path)
+    seen, got = [], []
+
+    def on_event(event):
+        seen.append(f"{event.type} from {event.source.getRoleName()}:{event.source.name}")
+        if event.type == kind and event.source == source:
+            got.append(read(source, "value" if "value" in kind else "text"))
+
+    pyatspi.Registry.registerEventListener(on_event, kind)
+    try:
+        act(app, target, command, arg)
+        context = GLib.MainContext.default()
+        deadline = time.monotonic() + timeout
+        while not got and time.monotonic() < deadline:
+            if not context.iteration(False):
+                time.sleep(0.01)
+    finally:
+        pyatspi.Registry.deregisterEventListener(on_event, kind)
+    if not got:
+        raise NotFound(f"no {kind} from '{path}' within {timeout:g} s (seen: {'; '.join(seen) or 'nothing'})")
+    return got[0]
+
+
 def conditions_of(words):
     if not words or len(words) % 3:
         raise SystemExit("atspi_read.py: conditions come in threes: PATH FIELD VALUE")
@@ -161,7 +233,7 @@ def main():
     parser = argparse.ArgumentParser(description="Reads a window through AT-SPI.")
     parser.add_argument("--pid", type=int, help="the application's process id")
     parser.add_argument("--timeout", type=float, default=10.0, help="seconds that wait waits")
-    parser.add_argument("command", choices=("dump", "wait", "is", "get"))
+    parser.add_argument("command", choices=("dump", "wait", "is", "get", "do", "set", "relations", "event"))
     parser.add_argument("words", nargs="*")
     args = parser.parse_args()
 
@@ -172,6 +244,24 @@ def main():
         if len(args.words) != 2 or args.words[1] not in FIELDS:
             parser.error("get takes PATH FIELD")
         print(read(resolve(find_app(args.pid), args.words[0]), args.words[1]))
+        return 0
+
+    if args.command in ("do", "set"):
+        if len(args.words) != 2:
+            parser.error(f"{args.command} takes PATH {'ACTION' if args.command == 'do' else 'NUMBER'}")
+        act(find_app(args.pid), args.words[0], args.command, args.words[1])
+        return 0
+    if args.command == "relations":
+        if len(args.words) != 1:
+            parser.error("relations takes PATH")
+        for line in relations(resolve(find_app(args.pid), args.words[0])):
+            print(line)
+        return 0
+    if args.command == "event":
+        if len(args.words) != 6 or args.words[2] != "then":
+            parser.error("event takes EVENT PATH then do|set PATH ARG")
+        kind, path, _, command, target, arg = args.words
+        print(await_event(find_app(args.pid), kind, path, command, target, arg, args.timeout))
         return 0
 
     conds = conditions_of(args.words)

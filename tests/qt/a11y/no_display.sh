@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Started where there is no display, the program says so in one line on
+# standard error, naming what it tried, and ends with exit code 1, without
+# aborting (no core dump).
+#
+# usage: no_display.sh PATH_TO_CAESAR
+set -u -o pipefail
+app=${1:?usage: no_display.sh PATH_TO_CAESAR}
+work=$(mktemp -d "${TMPDIR:-/tmp}/caesar-nodisplay.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+passed=0 failed=0
+check() { local m=$1; shift; if "$@"; then passed=$((passed + 1)); echo "ok:   $m"; else failed=$((failed + 1)); echo "FAIL: $m"; fi; }
+
+# run NAME VAR=VALUE ...: the program with no display in reach, on its own
+# session bus, with these settings.
+run() {
+  local name=$1; shift
+  mkdir -m 700 "$work/$name"
+  env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE "XDG_RUNTIME_DIR=$work/$name" "$@" \
+    dbus-run-session -- "$app" >"$work/$name.out" 2>"$work/$name.err" </dev/null
+  echo $?
+}
+# The bus itself may complain about its file limit; only the program counts.
+program_err() { grep -v '^dbus-daemon\[' "$work/$1.err"; }
+
+rc=$(run unset QT_QPA_PLATFORM=xcb)
+err=$(program_err unset)
+check "no DISPLAY: exit code 1 (got $rc)" [ "$rc" = 1 ]
+check "no DISPLAY: one line on standard error (got $(wc -l <<<"$err"))" [ "$(wc -l <<<"$err")" = 1 ]
+check "no DISPLAY: it says what went wrong and what was tried (got: $err)" \
+  grep -q '^caesar: cannot open the display (tried Qt platform "xcb", DISPLAY not set)' <<<"$err"
+check "nothing on standard output" [ ! -s "$work/unset.out" ]
+
+rc=$(run gone QT_QPA_PLATFORM=xcb DISPLAY=:9876)
+err=$(program_err gone)
+check "a DISPLAY with no server: exit code 1 (got $rc)" [ "$rc" = 1 ]
+check "a DISPLAY with no server: one line naming it (got: $err)" \
+  [ "$(wc -l <<<"$err")" = 1 ] && grep -q '^caesar: cannot open the display (tried Qt platform "xcb", DISPLAY=":9876")' <<<"$err"
+
+echo "no_display.sh: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
