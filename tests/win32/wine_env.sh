@@ -53,7 +53,7 @@ case $action in
   start)
     [ -x "$WINE" ] || die "no $WINE: install wine64"
     # Leftovers of an earlier run in the same folder are ours to end.
-    "$0" stop "$dir" || true
+    bash "$0" stop "$dir" || true
     rm -rf "$dir"
     mkdir -p "$dir/prefix"
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" </dev/null >"$dir/xvfb.log" 2>&1 &
@@ -81,6 +81,24 @@ ENV
     echo "Wine prefix $WINEPREFIX ready in $((($(date +%s%N) - started) / 1000000)) ms, X server $DISPLAY"
     ;;
   stop)
+    # The prefix's own processes (services, the desktop, what a test left)
+    # first: they would outlive their wineserver.
+    leftovers=()
+    for proc in /proc/[0-9]*; do
+      pid=${proc#/proc/}
+      [ "$pid" = $$ ] && continue
+      { tr '\0' '\n' <"$proc/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$dir/prefix" && leftovers+=("$pid")
+    done
+    if [ ${#leftovers[@]} -gt 0 ]; then
+      kill "${leftovers[@]}" 2>/dev/null || true
+      for _ in $(seq 50); do
+        alive=()
+        for pid in "${leftovers[@]}"; do running "$pid" && alive+=("$pid"); done
+        [ ${#alive[@]} -eq 0 ] && break
+        sleep 0.1
+      done
+      for pid in "${leftovers[@]}"; do running "$pid" && kill -9 "$pid" 2>/dev/null; done
+    fi
     end_process "$dir/wineserver.pid"
     end_process "$dir/openbox.pid"
     end_process "$dir/xvfb.pid"
