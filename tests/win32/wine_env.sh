@@ -81,15 +81,18 @@ ENV
     echo "Wine prefix $WINEPREFIX ready in $((($(date +%s%N) - started) / 1000000)) ms, X server $DISPLAY"
     ;;
   stop)
-    # The prefix's own processes (services, the desktop, what a test left)
-    # first: they would outlive their wineserver.
-    leftovers=()
-    for proc in /proc/[0-9]*; do
-      pid=${proc#/proc/}
-      [ "$pid" = $$ ] && continue
-      { tr '\0' '\n' <"$proc/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$dir/prefix" && leftovers+=("$pid")
-    done
-    if [ ${#leftovers[@]} -gt 0 ]; then
+    # The wineserver first, so that nothing new starts in the prefix; then
+    # the prefix's own processes (services, the desktop, what a test left),
+    # which would outlive it.
+    end_process "$dir/wineserver.pid"
+    for _ in 1 2 3; do
+      leftovers=()
+      for proc in /proc/[0-9]*; do
+        pid=${proc#/proc/}
+        [ "$pid" = $$ ] && continue
+        { tr '\0' '\n' <"$proc/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$dir/prefix" && leftovers+=("$pid")
+      done
+      [ ${#leftovers[@]} -eq 0 ] && break
       kill "${leftovers[@]}" 2>/dev/null || true
       for _ in $(seq 50); do
         alive=()
@@ -98,8 +101,7 @@ ENV
         sleep 0.1
       done
       for pid in "${leftovers[@]}"; do running "$pid" && kill -9 "$pid" 2>/dev/null; done
-    fi
-    end_process "$dir/wineserver.pid"
+    done
     end_process "$dir/openbox.pid"
     end_process "$dir/xvfb.pid"
     ;;
