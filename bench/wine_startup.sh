@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Start-up benchmark under Wine: the 64-bit program against a bare Win32
+# window of the same title, place and size (wine_bare_window.cpp), started
+# in turn (the order alternating from pair to pair, so that drift hits both
+# alike) in one shared Wine prefix on a private Xvfb with openbox. Each run
+# is timed from the launch to its window being shown (mapped on the X
+# server), then closed through the window manager. Prints the medians and
+# their ratio. A benchmark, not a test: it exits 0 whether the program is
+# fast or not, and non-zero only when it could not measure.
+#
+#   bench/wine_startup.sh [-n PAIRS] [-b BUILD_DIR] [-v]
+#
+# PAIRS defaults to 10 (at least 10); BUILD_DIR to build-win-x86_64, made
+# by tools/windows.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+readonly TITLE="CÄSAR-Chiffrierung"
+readonly WINE=${CAESAR_WINE64:-/usr/lib/wine/wine64}
+
+pairs=10 build=build-win-x86_64 verbose=0
+while getopts "n:b:v" option; do
+  case $option in
+    n) pairs=$OPTARG ;;
+    b) build=$OPTARG ;;
+    v) verbose=1 ;;
+    *) sed -n '12,15p' "$0" >&2; exit 2 ;;
+  esac
+done
+[ "$pairs" -ge 10 ] || pairs=10
+die() { echo "wine_startup.sh: $*" >&2; exit 1; }
+
+program=$PWD/$build/app/caesar.exe
+[ -f "$program" ] || die "no $program: run bash tools/windows.sh first"
+bare=$PWD/$build/bench/wine_bare_window.exe
+mkdir -p "$(dirname "$bare")"
+if [ ! -f "$bare" ] || [ bench/wine_bare_window.cpp -nt "$bare" ]; then
+  x86_64-w64-mingw32-g++-posix -std=c++20 -Os -municode -mwindows -static -s bench/wine_bare_window.cpp -o "$bare"
+fi
+
+env_dir=$PWD/$build/bench-wine
+trap 'bash tests/win32/wine_env.sh stop "$env_dir"' EXIT
+bash tests/win32/wine_env.sh start "$env_dir" >/dev/null
+# shellcheck disable=SC1091
+source "$env_dir/env"
+
+shown() { [ -n "$(xdotool search --onlyvisible --name "^$TITLE\$" 2>/dev/null | head -1)" ]; }
+# run EXE: prints the milliseconds from launch to the window shown.
+run() {
+  local start end pid
+  start=$(date +%s%N)
+  "$WINE" "$1" >/dev/null 2>&1 &
+  pid=$!
+  until shown; do
+    kill -0 "$pid" 2>/dev/null || die "$1 ended before showing its window"
+    [ $((($(date +%s%N) - start) / 1000000)) -lt 30000 ] || die "$1 showed no window in 30 s"
+  done
+  end=$(date +%s%N)
+  wmctrl -c "$TITLE"
+  wait "$pid" || die "$1 did not end cleanly"
+  # The window is gone from the X server before the next run starts.
+  while shown; do sleep 0.01; done
+  echo $(((end - start) / 1000000))
+}
+median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+
+run "$program" >/dev/null  # warm-up: the prefix's first start of each
+run "$bare" >/dev/null
+programs=() bares=()
+for i in $(seq "$pairs"); do
+  if [ $((i % 2)) -eq 1 ]; then
+    p=$(run "$program"); b=$(run "$bare")
+  else
+    b=$(run "$bare"); p=$(run "$program")
+  fi
+  programs+=("$p") bares+=("$b")
+  [ "$verbose" -eq 1 ] && echo "pair $i: program $p ms, bare $b ms"
+done
+mp=$(printf '%s\n' "${programs[@]}" | median)
+mb=$(printf '%s\n' "${bares[@]}" | median)
+echo "$pairs pairs, time to the window shown under Wine (median): program $mp ms, bare window $mb ms, ratio $(awk -v p="$mp" -v b="$mb" 'BEGIN {printf "%.2f", p / b}')x"

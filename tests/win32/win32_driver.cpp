@@ -1,0 +1,255 @@
+// The behaviour suite's driver for the Win32 backend: the window messages
+// that real mouse and keyboard input produce, posted to the window the
+// system would hand them to and pumped through the program's own message
+// handling (the form's keys, then the dialog navigation); what the live
+// controls show read back with the system's own messages.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+#include "caesar/caesar.h"
+#include "driver.h"
+#include "vcl/application.h"
+#include "vcl/win32/text.h"
+#include "vcl/win32/win32_backend.h"
+#include "vcl/win32/win32_peer.h"
+
+using namespace vcl;
+
+namespace {
+
+LPARAM KeyData(UINT virtualKey, bool alt, bool up) {
+  const UINT scan = MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC);
+  LPARAM data = 1 | static_cast<LPARAM>(scan << 16);
+  if (alt) data |= 1 << 29;
+  if (up) data |= static_cast<LPARAM>(0xC0000000u);
+  return data;
+}
+
+// Counts the presses an up-down reports to its parent, the raw input of a
+// held arrow.
+struct TPressCounter {
+  HWND UpDown;
+  int Presses = 0;
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self) {
+    auto* counter = reinterpret_cast<TPressCounter*>(self);
+    if (message == WM_NOTIFY) {
+      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      if (header->hwndFrom == counter->UpDown && header->code == UDN_DELTAPOS) ++counter->Presses;
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+  }
+};
+
+class TWin32Driver : public TDriver {
+ public:
+  ~TWin32Driver() override { Close(); }
+
+  void Open() override {
+    Close();
+    auto backend = std::make_unique<win32::TWin32Backend>();
+    FBackend = backend.get();
+    FApplication = std::make_unique<TApplication>(std::move(backend));
+    FApplication->CreateForm(FForm);
+    ASSERT_NE(FForm, nullptr);
+    FForm->Show();
+    ASSERT_TRUE(WaitUntil([&] {
+      return IsWindowVisible(Window()) && GetForegroundWindow() == Window() && GetFocus() != nullptr;
+    })) << "the window never became the active one";
+  }
+
+  TForm1& Form() override { return *FForm; }
+  TApplication& Application() override { return *FApplication; }
+
+  void Click(const std::string& control) override {
+    RECT r;
+    GetClientRect(Handle(control), &r);
+    ClickAt(Handle(control), {(r.right - r.left) / 2, (r.bottom - r.top) / 2});
+  }
+
+  void ClickItem(const std::string& radioGroup, int index) override {
+    HWND item = Item(radioGroup, index);
+    RECT r;
+    GetClientRect(item, &r);
+    // On the button's circle: a click there checks it, as on its text.
+    ClickAt(item, {6, (r.bottom - r.top) / 2});
+  }
+
+  void ClickArrow(const std::string& upDown, bool up) override {
+    HWND arrows = Handle(upDown);
+    RECT r;
+    GetClientRect(arrows, &r);
+    const POINT at{r.right / 2, up ? r.bottom / 4 : r.bottom * 3 / 4};
+    ClickAt(arrows, at);
+  }
+
+  void HoldArrow(const std::string& upDown, bool up, int repeats) override {
+    HWND arrows = Handle(upDown);
+    RECT r;
+    GetClientRect(arrows, &r);
+    TPressCounter counter{arrows};
+    HWND parent = GetParent(arrows);
+    SetWindowSubclass(parent, TPressCounter::Proc, 77, reinterpret_cast<DWORD_PTR>(&counter));
+    POINT at{r.right / 2, up ? r.bottom / 4 : r.bottom * 3 / 4};
+    HWND target = HitTarget(arrows, at);
+    PostMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    // One message at a time, so that the release comes right after the
+    // press that reached the count, before the next repeat.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (counter.Presses < repeats + 1 && std::chrono::steady_clock::now() < deadline) PumpOne(50);
+    PostMessageW(target, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    Settle();
+    RemoveWindowSubclass(parent, TPressCounter::Proc, 77);
+    EXPECT_EQ(counter.Presses, repeats + 1) << "the arrow repeated " << counter.Presses - 1 << " times, not " << repeats;
+  }
+
+  void Key(TKey key, TShiftState shift) override {
+    HWND target = GetFocus();
+    if (!target) target = Window();
+    if (shift & ssAlt) {
+      PostMessageW(target, WM_SYSKEYDOWN, VK_MENU, KeyData(VK_MENU, true, false));
+      PostMessageW(target, WM_SYSKEYDOWN, key, KeyData(key, true, false));
+      PostMessageW(target, WM_SYSKEYUP, key, KeyData(key, true, true));
+      PostMessageW(target, WM_SYSKEYUP, VK_MENU, KeyData(VK_MENU, true, true));
+    } else {
+      PostMessageW(target, WM_KEYDOWN, key, KeyData(key, false, false));
+      PostMessageW(target, WM_KEYUP, key, KeyData(key, false, true));
+    }
+    Settle();
+  }
+
+  // What the window manager's close request comes as.
+  void RequestClose() override {
+    PostMessageW(Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    Settle();
+  }
+
+  std::string Text(const std::string& control) override {
+    HWND window = control == "Form1" ? Window() : Handle(control);
+    const auto length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const auto copied = SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(copied));
+    return win32::Narrow(text);
+  }
+
+  bool Enabled(const std::string& control) override { return IsWindowEnabled(Handle(control)); }
+
+  int CheckedItem(const std::string& radioGroup) override {
+    for (int i = 0;; ++i) {
+      HWND item = Item(radioGroup, i);
+      if (!item) return -1;
+      if (SendMessageW(item, BM_GETCHECK, 0, 0) == BST_CHECKED) return i;
+    }
+  }
+
+  std::string Focused() override {
+    HWND focus = GetFocus();
+    if (!focus || focus == Window()) return "";
+    for (int i = 0; i < FForm->ComponentCount(); ++i) {
+      auto* control = dynamic_cast<TControl*>(FForm->Components(i));
+      win32::TWin32Peer* peer = control ? win32::TWin32Peer::Of(*control) : nullptr;
+      if (!peer) continue;
+      // A radio item stands for its group.
+      if (peer->Handle() == focus || (peer->Handle() == GetParent(focus) && control->Name().rfind("RadioGroup", 0) == 0))
+        return control->Name();
+    }
+    return "?";
+  }
+
+  bool WindowShown() override { return IsWindowVisible(Window()); }
+
+  TRect Bounds(const std::string& control) override {
+    HWND window = control == "Form1" ? Window() : Handle(control);
+    RECT r;
+    GetWindowRect(window, &r);
+    if (control != "Form1") MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+  }
+
+  void Pump(int ms) override {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return;
+      PumpOne(static_cast<DWORD>(left.count()));
+    }
+  }
+
+ private:
+  HWND Window() const { return win32::TWin32Peer::Of(*FForm)->Handle(); }
+  HWND Handle(const std::string& control) const {
+    auto* c = dynamic_cast<TControl*>(FForm->FindComponent(control));
+    win32::TWin32Peer* peer = c ? win32::TWin32Peer::Of(*c) : nullptr;
+    EXPECT_NE(peer, nullptr) << "no window for " << control;
+    return peer ? peer->Handle() : nullptr;
+  }
+  HWND Item(const std::string& radioGroup, int index) const {
+    HWND item = GetWindow(Handle(radioGroup), GW_CHILD);
+    for (int i = 0; item && i < index; ++i) item = GetWindow(item, GW_HWNDNEXT);
+    return item;
+  }
+
+  // The window that the system hands a click at `at` (in `window`'s client
+  // coordinates) to: disabled windows and those that are transparent to
+  // the mouse let it through to what lies beneath.
+  // The pointer goes there too, as a real one would be: the system tells
+  // the window where the pointer is from time to time (an up-down repeats
+  // only while the pointer stays on its arrow).
+  static HWND HitTarget(HWND window, POINT& at) {
+    POINT screen = at;
+    ClientToScreen(window, &screen);
+    SetCursorPos(screen.x, screen.y);
+    HWND target = WindowFromPoint(screen);
+    at = screen;
+    ScreenToClient(target, &at);
+    return target;
+  }
+  void ClickAt(HWND window, POINT at) {
+    HWND target = HitTarget(window, at);
+    const LPARAM where = MAKELPARAM(at.x, at.y);
+    PostMessageW(target, WM_MOUSEMOVE, 0, where);
+    PostMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, where);
+    PostMessageW(target, WM_LBUTTONUP, 0, where);
+    Settle();
+  }
+
+  // Handles one message, waiting for one at most `ms`.
+  void PumpOne(DWORD ms) {
+    MSG message;
+    if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+      if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) return;
+    }
+    // The application's Terminate posts a quit for a loop that the tests
+    // do not run.
+    if (message.message == WM_QUIT) return;
+    FBackend->HandleMessage(message);
+  }
+  // Handles what is queued, the posted input included.
+  void Settle() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) && std::chrono::steady_clock::now() < deadline)
+      if (message.message != WM_QUIT) FBackend->HandleMessage(message);
+  }
+  void Close() {
+    FApplication.reset();  // frees the form, and clears FForm
+    FBackend = nullptr;
+  }
+
+  std::unique_ptr<TApplication> FApplication;
+  win32::TWin32Backend* FBackend = nullptr;
+  TForm1* FForm = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<TDriver> MakeDriver() { return std::make_unique<TWin32Driver>(); }
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

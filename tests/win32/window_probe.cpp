@@ -1,0 +1,77 @@
+// Tells, from inside Wine, where a top-level window is and how it shows:
+// the outer rectangle that the program set (the window manager's frame
+// differs from the Win32 one), whether it is maximised or minimised, and
+// whether it is visible. Waits up to 10 s for the window to appear.
+//
+//   window_probe.exe --show-state FILE   writes the show state it was
+//                            launched with to FILE (the SW_ number, or -1)
+//   window_probe.exe TITLE   prints "LEFT TOP WIDTH HEIGHT STATE", STATE
+//                            being normal, maximized or minimized, then a
+//                            line "CLASS LEFT TOP ENABLED TEXT" for each
+//                            control, its place within its parent
+//                            (window texts read with WM_GETTEXT, which
+//                            crosses processes for edits too)
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string Utf8(const std::wstring& text) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), size, nullptr, nullptr);
+  out.resize(out.size() - 1);
+  return out;
+}
+
+BOOL CALLBACK PrintControl(HWND control, LPARAM) {
+  wchar_t name[64] = {};
+  GetClassNameW(control, name, 64);
+  RECT r;
+  GetWindowRect(control, &r);
+  MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+  std::wstring text(256, L'\0');
+  const auto length = SendMessageW(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<std::size_t>(length));
+  std::printf("%s %ld %ld %d %s\n", Utf8(name).c_str(), r.left, r.top, IsWindowEnabled(control) ? 1 : 0,
+              Utf8(text).c_str());
+  return TRUE;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc == 3 && std::wstring(argv[1]) == L"--show-state") {
+    // How this probe itself was asked to show: what a launch hands on.
+    STARTUPINFOW info{};
+    info.cb = sizeof info;
+    GetStartupInfoW(&info);
+    // Into a file: a program that "start" launches has no console of ours.
+    FILE* out = _wfopen(argv[2], L"w");
+    if (!out) return 1;
+    std::fprintf(out, "%d\n", (info.dwFlags & STARTF_USESHOWWINDOW) ? info.wShowWindow : -1);
+    std::fclose(out);
+    return 0;
+  }
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: window_probe TITLE\n");
+    return 2;
+  }
+  HWND window = nullptr;
+  for (int i = 0; i < 200 && !(window && IsWindowVisible(window)); ++i) {
+    window = FindWindowW(nullptr, argv[1]);
+    if (!(window && IsWindowVisible(window))) Sleep(50);
+  }
+  if (!window) {
+    std::fprintf(stderr, "window_probe: no window titled so\n");
+    return 1;
+  }
+  RECT r;
+  GetWindowRect(window, &r);
+  const char* state = IsZoomed(window) ? "maximized" : IsIconic(window) ? "minimized" : "normal";
+  std::printf("%ld %ld %ld %ld %s\n", r.left, r.top, r.right - r.left, r.bottom - r.top, state);
+  EnumChildWindows(window, PrintControl, 0);
+  return 0;
+}

@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# The real 64-bit program under Wine, on an X server of its own (Xvfb) with
+# a window manager (openbox), driven by real X input (xdotool): its title,
+# its frame's place and size read from inside Wine, the arrows, Enter, OK
+# and Alt+W; then four starts ended by the Close button, Alt+C, the window
+# manager's close request and Alt+F4, each with exit code 0; and the show
+# states of "start /max" and "start /min". Every step waits for a condition
+# with a timeout.
+#
+# usage: wine_session.sh WINE_DIR CAESAR_EXE WINDOW_PROBE_EXE
+#   WINE_DIR is the test run's Wine set-up (wine_env.sh start WINE_DIR).
+set -u -o pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+wine_dir=${1:?usage: wine_session.sh WINE_DIR CAESAR_EXE WINDOW_PROBE_EXE}
+exe=${2:?} probe=${3:?}
+readonly TITLE="CÄSAR-Chiffrierung"
+readonly WINE=${CAESAR_WINE64:-/usr/lib/wine/wine64}
+
+# shellcheck disable=SC1091
+source "$wine_dir/env" || { echo "FAIL: no Wine set-up in $wine_dir"; exit 1; }
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/caesar-wine-session.XXXXXX")
+failed=0
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  failed=1
+}
+ok() { echo "ok:   $*"; }
+
+# An X server and window manager for this test alone.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" </dev/null >"$tmp/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+[ -s "$tmp/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
+export DISPLAY=:$(tr -d '\n' <"$tmp/display")
+openbox </dev/null >"$tmp/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+
+# wait_for SECONDS COMMAND...: polls COMMAND until it succeeds.
+wait_for() {
+  local seconds=$1
+  shift
+  local deadline=$((SECONDS + seconds))
+  until "$@" >/dev/null 2>&1; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.1
+  done
+}
+probe() { "$WINE" "$probe" "$TITLE" 2>/dev/null | tr -d '\r'; }
+# shows LINE: the probe's report holds LINE (a control's class, place,
+# enabled flag and text, or the frame's line).
+shows() { probe | grep -qxF "$1"; }
+window_id() { xdotool search --onlyvisible --name "^$TITLE\$" 2>/dev/null | head -1; }
+has_window() { [ -n "$(window_id)" ]; }
+# The window as Windows sees it: there, even when minimised (unmapped in X).
+has_win32_window() { probe | head -1 | grep -q ' '; }
+
+# start [START_OPTION]: starts the program (through "start /wait" with an
+# option), waits for its window; the exit code lands in $tmp/exit.
+start_program() {
+  rm -f "$tmp/exit"
+  if [ $# -gt 0 ]; then
+    ( "$WINE" start /wait "$1" /unix "$exe" >"$tmp/out" 2>&1; echo $? >"$tmp/exit" ) &
+  else
+    ( "$WINE" "$exe" >"$tmp/out" 2>&1; echo $? >"$tmp/exit" ) &
+  fi
+  program=$!
+  wait_for 30 has_win32_window || { fail "no window appeared ($*)"; return 1; }
+  [ "${1:-}" = /min ] || wait_for 30 has_window || { fail "the window was never mapped ($*)"; return 1; }
+}
+# ended HOW: the program has ended, with exit code 0 and no output.
+ended() {
+  if ! wait_for 20 test -s "$tmp/exit"; then
+    fail "$1: the program did not end"
+    kill "$program" 2>/dev/null
+    return
+  fi
+  local code
+  code=$(cat "$tmp/exit")
+  if [ "$code" = 0 ] && [ ! -s "$tmp/out" ]; then ok "$1 ends the program with exit code 0"; else
+    fail "$1: exit code $code, output: $(head -c 300 "$tmp/out")"
+  fi
+}
+# click X Y: a real click at the window's client point X, Y.
+click() {
+  local wid origin x y
+  wid=$(window_id)
+  origin=$(xwininfo -id "$wid" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
+  read -r x y <<<"$origin"
+  xdotool mousemove $((x + $1)) $((y + $2)) click 1
+}
+key() { xdotool windowactivate --sync "$(window_id)" key "$@" 2>/dev/null || xdotool key "$@"; }
+
+# Client points of the controls: Panel1 (8, 8) holds GroupBox1 (16, 40)
+# and GroupBox3 (16, 184), whose children's places are in their own.
+readonly UP1_X=$((8 + 16 + 104 + 8)) UP1_Y=$((8 + 40 + 16 + 6))
+readonly CLOSE_X=$((8 + 16 + 224 + 72)) CLOSE_Y=$((8 + 184 + 96 + 12))
+
+echo "== one session"
+if start_program; then
+  if wait_for 10 shows "327 172 465 403 normal"; then ok "frame at 327, 172, 465 x 403, as designed"; else
+    fail "frame: $(probe | head -1)"
+  fi
+  name=$(xdotool getwindowname "$(window_id)")
+  if [ "$name" = "$TITLE" ]; then ok "title $TITLE"; else fail "title '$name'"; fi
+  wait_for 10 shows "Edit 80 16 0 A" && wait_for 10 shows "Button 224 32 1 OK" || fail "start values: $(probe)"
+
+  click $UP1_X $UP1_Y
+  if wait_for 10 shows "Edit 80 16 0 B"; then ok "a click on the up arrow steps the letter to B"; else fail "up arrow: $(probe | grep '^Edit 80 16')"; fi
+  key Up
+  if wait_for 10 shows "Edit 80 16 0 C"; then ok "Up steps the focused arrows to C"; else fail "Up key: $(probe | grep '^Edit 80 16')"; fi
+  key Return
+  if wait_for 10 shows "Edit 56 71 0 E" && wait_for 10 shows "Button 224 32 0 OK"; then
+    ok "Enter presses OK: C by key C gives E, OK disabled"
+  else
+    fail "Enter: $(probe | grep -E '^Edit 56 71|OK$')"
+  fi
+  key alt+w
+  if wait_for 10 shows "Button 224 32 1 OK"; then ok "Alt+W arms OK again"; else fail "Alt+W: $(probe | grep 'OK$')"; fi
+  click $CLOSE_X $CLOSE_Y
+  ended "the Close button"
+fi
+
+echo "== closing"
+if start_program; then key alt+c; ended "Alt+C"; fi
+if start_program; then wmctrl -c "$TITLE"; ended "the window manager's close request"; fi
+if start_program; then key alt+F4; ended "Alt+F4"; fi
+
+echo "== show states"
+for state in max min; do
+  expected=$([ $state = max ] && echo maximized || echo minimized)
+  if start_program "/$state"; then
+    if wait_for 10 sh -c "'$WINE' '$probe' '$TITLE' 2>/dev/null | head -1 | grep -q ' $expected'"; then
+      ok "start /$state opens the window $expected"
+    else
+      fail "start /$state: $(probe | head -1)"
+    fi
+    wmctrl -c "$TITLE"
+    ended "closing after start /$state"
+  fi
+done
+
+[ "$failed" -eq 0 ] && echo "wine session: all passed" || echo "wine session: FAILED"
+exit "$failed"

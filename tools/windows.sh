@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Installs what the Windows build needs from Debian's archive (skipping what
+# is there), cross-builds the program for 32-bit (i686) and 64-bit (x86_64)
+# Windows with mingw-w64, statically linked, and prints the two programs'
+# paths. Runs as root, or through sudo.
+#
+#   bash tools/windows.sh [--with-tests]
+#     --with-tests also builds the test programs (tools/test_windows.sh)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# The posix thread model, not win32: with GCC 12 only it has std::thread
+# and std::mutex, which GoogleTest uses; linked statically, it adds no DLL.
+packages=(
+  cmake make file
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
+  imagemagick
+  googletest
+)
+if [ "${1:-}" = --with-tests ]; then
+  packages+=(wine64 xvfb openbox xdotool wmctrl x11-utils)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  as_root=()
+  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+  echo "Installing: ${missing[*]}"
+  "${as_root[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+jobs=$(nproc)
+[ "$jobs" -gt 2 ] && jobs=2
+for arch in i686 x86_64; do
+  dir=build-win-$arch
+  # Only the 64-bit tests can run here: the 32-bit build is the program alone.
+  targets=(--target caesar)
+  [ "${1:-}" = --with-tests ] && [ $arch = x86_64 ] && targets=()
+  cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-$arch.cmake -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
+  cmake --build "$dir" -j"$jobs" "${targets[@]}"
+done
+
+for arch in i686 x86_64; do
+  exe=$PWD/build-win-$arch/app/caesar.exe
+  echo "$exe: $(file -b "$exe" | cut -d, -f1), $(stat -c %s "$exe") bytes"
+done

@@ -1,0 +1,85 @@
+#include "vcl/win32/bit_btn_peer.h"
+
+#include <string>
+
+#include "vcl/win32/win32_backend.h"
+
+namespace vcl::win32 {
+
+namespace {
+
+// The colour that the converted pictures carry where they are transparent.
+constexpr COLORREF kTransparent = RGB(255, 0, 255);
+
+const wchar_t* GlyphName(TBitBtnKind kind) {
+  switch (kind) {
+    case bkOK: return L"VCL_OK";
+    case bkRetry: return L"VCL_RETRY";
+    case bkClose: return L"VCL_CLOSE";
+    case bkCustom: break;
+  }
+  return nullptr;
+}
+
+HBITMAP LoadGlyph(const std::wstring& name) {
+  return static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), name.c_str(), IMAGE_BITMAP, 0, 0, 0));
+}
+
+// One picture per button state, in the order of the PBS_ states: normal,
+// hot, pressed, disabled, defaulted, stylus hot.
+HIMAGELIST StockPicture(TBitBtnKind kind) {
+  const wchar_t* name = GlyphName(kind);
+  if (!name) return nullptr;
+  HBITMAP normal = LoadGlyph(name);
+  HBITMAP greyed = LoadGlyph(std::wstring(name) + L"_DISABLED");
+  HIMAGELIST list = nullptr;
+  BITMAP info{};
+  if (normal && greyed && GetObjectW(normal, sizeof info, &info)) {
+    list = ImageList_Create(info.bmWidth, info.bmHeight, ILC_COLOR24 | ILC_MASK, 6, 0);
+    for (HBITMAP state : {normal, normal, normal, greyed, normal, normal}) ImageList_AddMasked(list, state, kTransparent);
+  }
+  if (normal) DeleteObject(normal);
+  if (greyed) DeleteObject(greyed);
+  return list;
+}
+
+}  // namespace
+
+TWin32BitBtnPeer::TWin32BitBtnPeer(TWin32Backend& backend, TBitBtn& control) : TWin32PeerOf(backend, control) {
+  Attach(CreateChild(L"BUTTON", BS_PUSHBUTTON));
+  ShowKind();
+}
+
+TWin32BitBtnPeer::~TWin32BitBtnPeer() {
+  if (FPicture) ImageList_Destroy(FPicture);
+}
+
+void TWin32BitBtnPeer::Command(HWND, WORD code) {
+  if (code == BN_CLICKED) Backend().Deliver([this] { Button().Press(); });
+}
+
+void TWin32BitBtnPeer::Sync(TChange what) {
+  if (!Handle()) return;
+  switch (what) {
+    case TChange::Kind:
+    case TChange::Default:
+      ShowKind();
+      break;
+    default:
+      TWin32PeerOf::Sync(what);
+  }
+}
+
+void TWin32BitBtnPeer::ShowKind() {
+  SendMessageW(Handle(), BM_SETSTYLE, Button().Default() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+  HIMAGELIST picture = StockPicture(Button().Kind());
+  BUTTON_IMAGELIST shown{};
+  shown.himl = picture;
+  shown.margin = RECT{4, 0, 0, 0};
+  shown.uAlign = BUTTON_IMAGELIST_ALIGN_LEFT;
+  SendMessageW(Handle(), BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&shown));
+  if (FPicture) ImageList_Destroy(FPicture);
+  FPicture = picture;
+}
+
+}  // namespace vcl::win32

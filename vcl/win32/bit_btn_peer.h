@@ -1,0 +1,29 @@
+#pragma once
+
+#include "vcl/win32/win_api.h"
+
+#include "vcl/bit_btn.h"
+#include "vcl/win32/win32_peer.h"
+
+namespace vcl::win32 {
+
+// A push button with its stock picture, normal and greyed, from the
+// program's bitmap resources; the default button has the default look.
+class TWin32BitBtnPeer : public TWin32PeerOf<> {
+ public:
+  TWin32BitBtnPeer(TWin32Backend& backend, TBitBtn& control);
+  ~TWin32BitBtnPeer() override;
+
+  void Command(HWND from, WORD code) override;
+
+ protected:
+  void Sync(TChange what) override;
+
+ private:
+  TBitBtn& Button() const { return static_cast<TBitBtn&>(Control()); }
+  void ShowKind();
+
+  HIMAGELIST FPicture = nullptr;
+};
+
+}  // namespace vcl::win32

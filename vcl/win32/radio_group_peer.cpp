@@ -1,0 +1,110 @@
+#include "vcl/win32/radio_group_peer.h"
+
+#include <algorithm>
+
+#include "vcl/win32/text.h"
+#include "vcl/win32/win32_backend.h"
+
+namespace vcl::win32 {
+
+TWin32RadioGroupPeer::TWin32RadioGroupPeer(TWin32Backend& backend, TRadioGroup& control)
+    : TWin32PeerOf(backend, control) {
+  HWND box = CreateChild(L"BUTTON", BS_GROUPBOX | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
+  RouteChildrenOf(box);
+  Attach(box);
+  RebuildItems();
+}
+
+TWin32RadioGroupPeer::~TWin32RadioGroupPeer() {
+  for (HWND item : FItems)
+    if (IsWindow(item)) DestroyWindow(item);
+}
+
+HWND TWin32RadioGroupPeer::FocusTarget() const {
+  const int index = Group().ItemIndex();
+  if (index >= 0 && index < static_cast<int>(FItems.size())) return FItems[static_cast<std::size_t>(index)];
+  return FItems.empty() ? nullptr : FItems.front();
+}
+
+void TWin32RadioGroupPeer::Command(HWND from, WORD code) {
+  if (code != BN_CLICKED) return;
+  const auto it = std::find(FItems.begin(), FItems.end(), from);
+  if (it == FItems.end()) return;
+  const int index = static_cast<int>(it - FItems.begin());
+  Backend().Deliver([this, index] { Group().UserSelected(index); });
+}
+
+void TWin32RadioGroupPeer::Sync(TChange what) {
+  if (!Handle()) return;
+  switch (what) {
+    case TChange::Items:
+      RebuildItems();
+      break;
+    case TChange::ItemIndex:
+      ShowItemIndex();
+      break;
+    case TChange::Enabled:
+      TWin32PeerOf::Sync(what);
+      for (HWND item : FItems) EnableWindow(item, Control().Enabled());
+      break;
+    case TChange::Bounds:
+      TWin32PeerOf::Sync(what);
+      PlaceItems();
+      break;
+    default:
+      TWin32PeerOf::Sync(what);
+  }
+}
+
+void TWin32RadioGroupPeer::RebuildItems() {
+  for (HWND item : FItems) DestroyWindow(item);
+  FItems.clear();
+  bool first = true;
+  for (const std::string& text : Group().Items()) {
+    // The first item starts the group the arrow keys move in.
+    DWORD style = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | (first ? WS_GROUP : 0);
+    if (!Control().Enabled()) style |= WS_DISABLED;
+    HWND item = CreateWindowExW(0, L"BUTTON", Widen(text).c_str(), style, 0, 0, 0, 0, Handle(),
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(Backend().NextControlId())),
+                                GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(item, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
+    Adopt(item);
+    FItems.push_back(item);
+    first = false;
+  }
+  PlaceItems();
+  ShowItemIndex();
+}
+
+void TWin32RadioGroupPeer::PlaceItems() {
+  if (FItems.empty()) return;
+  // Below the caption, the items share the height evenly.
+  const int captionHeight = TextExtent(L"Ag").cy;
+  const int top = captionHeight;
+  const int count = static_cast<int>(FItems.size());
+  const int rowHeight = std::max(1, (Control().Height() - top - 4) / count);
+  for (int i = 0; i < count; ++i)
+    SetWindowPos(FItems[static_cast<std::size_t>(i)], nullptr, 8, top + i * rowHeight, Control().Width() - 16,
+                 rowHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TWin32RadioGroupPeer::ShowItemIndex() {
+  const int index = Group().ItemIndex();
+  for (std::size_t i = 0; i < FItems.size(); ++i)
+    SendMessageW(FItems[i], BM_SETCHECK, static_cast<int>(i) == index ? BST_CHECKED : BST_UNCHECKED, 0);
+  SyncTabStop();
+}
+
+void TWin32RadioGroupPeer::SyncTabStop() {
+  // Tab stops at the checked item (or the first, with none checked), as
+  // in a dialog; the box itself is no stop.
+  HWND target = FocusTarget();
+  for (HWND item : FItems) SetStyleBit(item, WS_TABSTOP, item == target && Group().TabStop());
+}
+
+void TWin32RadioGroupPeer::ApplyFont(HFONT font) {
+  TWin32PeerOf::ApplyFont(font);
+  for (HWND item : FItems) SendMessageW(item, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+}  // namespace vcl::win32

@@ -1,0 +1,83 @@
+#include "vcl/win32/simple_peers.h"
+
+#include "vcl/win32/text.h"
+
+namespace vcl::win32 {
+
+const wchar_t* const TWin32PanelPeer::kClassName = L"VclPanel";
+
+TWin32PanelPeer::TWin32PanelPeer(TWin32Backend& backend, TPanel& control) : TWin32PeerOf(backend, control) {
+  // A container for the dialog navigation: Tab walks into its children.
+  Attach(CreateChild(kClassName, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT));
+}
+
+LRESULT CALLBACK TWin32PanelPeer::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  if (Route(message, wParam, lParam, result)) return result;
+  auto* self = dynamic_cast<TWin32PanelPeer*>(Of(window));
+  switch (message) {
+    case WM_ERASEBKGND:
+      if (!self) break;
+      {
+        RECT r;
+        GetClientRect(window, &r);
+        FillRect(reinterpret_cast<HDC>(wParam), &r, self->BackgroundBrush());
+      }
+      return 1;
+    case WM_PAINT:
+      if (!self) break;
+      self->Paint();
+      return 0;
+    case WM_SIZE:
+      InvalidateRect(window, nullptr, TRUE);  // the bevel runs along the edges
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void TWin32PanelPeer::Paint() {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(Handle(), &paint);
+  RECT r;
+  GetClientRect(Handle(), &r);
+  DrawEdge(dc, &r, BDR_RAISEDINNER, BF_RECT);
+  const std::wstring caption = Widen(Control().Caption());
+  if (!caption.empty()) {
+    HGDIOBJ old = SelectObject(dc, FontHandle());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, ToColorRef(Control().Font().Color()));
+    DrawTextW(dc, caption.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    SelectObject(dc, old);
+  }
+  EndPaint(Handle(), &paint);
+}
+
+TWin32GroupBoxPeer::TWin32GroupBoxPeer(TWin32Backend& backend, TGroupBox& control) : TWin32PeerOf(backend, control) {
+  HWND box = CreateChild(L"BUTTON", BS_GROUPBOX | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
+  RouteChildrenOf(box);
+  Attach(box);
+}
+
+TWin32LabelPeer::TWin32LabelPeer(TWin32Backend& backend, TControl& control) : TWin32PeerOf(backend, control) {
+  Attach(CreateChild(L"STATIC", SS_LEFT | SS_NOPREFIX));
+}
+
+HBRUSH TWin32LabelPeer::ControlColor(HDC dc) {
+  SetTextColor(dc, ToColorRef(Control().Font().Color()));
+  SetBkColor(dc, ToColorRef(Control().Color()));
+  return BackgroundBrush();
+}
+
+void TWin32LabelPeer::ApplyAutoSize() {
+  const SIZE size = TextExtent(Widen(Control().Caption()));
+  SetWindowPos(Handle(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Control().AdjustedSize(size.cx, size.cy);
+}
+
+TWin32EditPeer::TWin32EditPeer(TWin32Backend& backend, TEdit& control) : TWin32PeerOf(backend, control) {
+  Attach(CreateChild(L"EDIT", ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE));
+}
+
+}  // namespace vcl::win32

@@ -1,0 +1,49 @@
+#include "vcl/win32/up_down_peer.h"
+
+
+#include "vcl/win32/win32_backend.h"
+
+namespace vcl::win32 {
+
+TWin32UpDownPeer::TWin32UpDownPeer(TWin32Backend& backend, TUpDown& control) : TWin32PeerOf(backend, control) {
+  // No UDS_ARROWKEYS: those would go to a buddy; the form steps a focused
+  // up-down on Up and Down itself. No UDS_WRAP: the control decides.
+  Attach(CreateChild(UPDOWN_CLASSW, 0));
+  Sync(TChange::Range);
+  Sync(TChange::Position);
+}
+
+std::int16_t TWin32UpDownPeer::Position() const {
+  // The low word is the position; without a buddy the high word may flag
+  // that no buddy could be read, which does not concern the position.
+  const LRESULT result = SendMessageW(Handle(), UDM_GETPOS, 0, 0);
+  return static_cast<std::int16_t>(LOWORD(result));
+}
+
+bool TWin32UpDownPeer::Notify(const NMHDR& header, LRESULT& result) {
+  if (header.code != UDN_DELTAPOS) return false;
+  const auto& change = reinterpret_cast<const NMUPDOWN&>(header);
+  // The native delta points up the range; with an inverted range the up
+  // arrow steps down it.
+  const bool upRange = UpDown().Max() >= UpDown().Min();
+  const TUDBtnType button = (change.iDelta > 0) == upRange ? btNext : btPrev;
+  Backend().Deliver([this, button] { UpDown().ArrowPressed(button); });
+  result = 1;  // the native control keeps its position; the control has set it
+  return true;
+}
+
+void TWin32UpDownPeer::Sync(TChange what) {
+  if (!Handle()) return;
+  switch (what) {
+    case TChange::Range:
+      SendMessageW(Handle(), UDM_SETRANGE32, static_cast<WPARAM>(UpDown().Min()), static_cast<LPARAM>(UpDown().Max()));
+      break;
+    case TChange::Position:
+      SendMessageW(Handle(), UDM_SETPOS32, 0, UpDown().StoredPosition());
+      break;
+    default:
+      TWin32PeerOf::Sync(what);
+  }
+}
+
+}  // namespace vcl::win32

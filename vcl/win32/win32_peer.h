@@ -1,0 +1,88 @@
+#pragma once
+
+#include "vcl/win32/win_api.h"
+
+#include "vcl/control.h"
+#include "vcl/control_peer.h"
+
+namespace vcl::win32 {
+
+class TWin32Backend;
+
+// What every Win32 peer shares: one window, kept in step with its control's
+// place, size, enablement, visibility, text, font and colour. The window
+// reports raw input to the control; the control applies the rules.
+class TWin32Peer {
+ public:
+  TWin32Peer(TWin32Backend& backend, TControl& control);
+  virtual ~TWin32Peer();
+  TWin32Peer(const TWin32Peer&) = delete;
+  TWin32Peer& operator=(const TWin32Peer&) = delete;
+
+  HWND Handle() const { return FHandle; }
+  // The window that children are placed in.
+  virtual HWND Container() const { return FHandle; }
+  // The window that takes the focus when the control is given it.
+  virtual HWND FocusTarget() const { return FHandle; }
+  TControl& Control() const { return FControl; }
+  TWin32Backend& Backend() const { return FBackend; }
+  void Changed(TChange what) { Sync(what); }
+
+  // What the parent window hears about one of this control's windows.
+  virtual void Command(HWND, WORD) {}
+  virtual bool Notify(const NMHDR&, LRESULT&) { return false; }
+  // A brush for the window's background, having set the colours on `dc`;
+  // nullptr leaves the window's defaults.
+  virtual HBRUSH ControlColor(HDC) { return nullptr; }
+  // The brush of the control's own colour.
+  HBRUSH BackgroundBrush();
+
+  // The peer whose control owns `window`, or nullptr.
+  static TWin32Peer* Of(HWND window);
+  static TWin32Peer* Of(const TControl& control);
+  // Hands a container window's notifications (WM_COMMAND, WM_NOTIFY,
+  // WM_CTLCOLOR*) to the peer of the child they are about. False if the
+  // message is none of those or no peer takes it.
+  static bool Route(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  // Lets a container window of the system's classes (a group box) route
+  // its children's notifications.
+  static void RouteChildrenOf(HWND window);
+
+ protected:
+  // Creates the control's window in its parent's container, at its place.
+  HWND CreateChild(const wchar_t* windowClass, DWORD style, DWORD exStyle = 0);
+  // Takes `window` as the control's own and brings everything over.
+  void Attach(HWND window);
+  // Marks a further window (a radio item) as belonging to this control.
+  void Adopt(HWND window);
+
+  virtual void Sync(TChange what);
+  virtual void SyncText();
+  virtual void SyncTabStop();
+  virtual void ApplyAutoSize() {}
+  // The windows the font goes to: the control's own, by default.
+  virtual void ApplyFont(HFONT font);
+  HFONT FontHandle() const { return FFont; }
+  // The size `text` takes in the control's font.
+  SIZE TextExtent(const std::wstring& text) const;
+
+ private:
+  TWin32Backend& FBackend;
+  TControl& FControl;
+  HWND FHandle = nullptr;
+  HFONT FFont = nullptr;
+  HBRUSH FBrush = nullptr;  // only for a plain colour; system colours have their own
+};
+
+// Glue: a peer that is also the library's peer interface.
+template <class TInterface = TControlPeer>
+class TWin32PeerOf : public TInterface, public TWin32Peer {
+ public:
+  using TWin32Peer::TWin32Peer;
+  void Changed(TChange what) override { TWin32Peer::Changed(what); }
+};
+
+COLORREF ToColorRef(TColor color);
+void SetStyleBit(HWND window, LONG_PTR bit, bool on);
+
+}  // namespace vcl::win32
