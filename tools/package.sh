@@ -27,5 +27,17 @@ debian_package() {
   echo "wrote $(cd "$build/package" && ls -- *.deb | sed "s|^|$dist/|")"
 }
 
+# dist/caesar-chiffrierung-VERSION-windows.zip: both Windows programs, the
+# read-me and the licence.
+windows_zip() {
+  bash tools/windows.sh
+  local version
+  version=$(sed -n 's/^project(caesar VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+  bash packaging/windows/make_zip.sh "$dist/caesar-chiffrierung-$version-windows.zip" \
+    build-win-x86_64/app/caesar.exe build-win-i686/app/caesar.exe
+  echo "wrote $dist/caesar-chiffrierung-$version-windows.zip"
+}
+
 release_build
 debian_package
+windows_zip

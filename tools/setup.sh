@@ -21,6 +21,7 @@ packages=(
   libxcb-damage0-dev
   dbus librsvg2-bin
   dpkg-dev lintian appstream
+  zip unzip
 )
 
 missing=()

@@ -18,7 +18,7 @@ packages=(
   googletest
 )
 if [ "${1:-}" = --with-tests ]; then
-  packages+=(wine64 xvfb openbox xdotool wmctrl x11-utils)
+  packages+=(wine64 xvfb openbox xdotool wmctrl x11-utils zip unzip)
 fi
 
 missing=()
@@ -40,7 +40,9 @@ for arch in i686 x86_64; do
   # Only the 64-bit tests can run here: the 32-bit build is the program alone.
   targets=(--target caesar)
   [ "${1:-}" = --with-tests ] && [ $arch = x86_64 ] && targets=()
-  cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-$arch.cmake -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
+  # The 64-bit build's tests pack the 32-bit program into the Windows zip.
+  cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-$arch.cmake -DCMAKE_BUILD_TYPE=MinSizeRel \
+    -DCAESAR_WINDOWS_I686_EXE="$PWD/build-win-i686/app/caesar.exe" >/dev/null
   cmake --build "$dir" -j"$jobs" "${targets[@]}"
 done
 

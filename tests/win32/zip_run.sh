@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The Windows download as a user gets it: the zip made from this build's
+# programs, unpacked, its contents checked, and its 64-bit program started
+# under Wine on an X server of its own, its window found, closed by the
+# window manager's close request, exit code 0.
+#
+# usage: zip_run.sh WINE_DIR CAESAR_X86_64.EXE CAESAR_I686.EXE WINDOW_PROBE_EXE
+set -u -o pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+wine_dir=${1:?usage: zip_run.sh WINE_DIR EXE64 EXE32 WINDOW_PROBE_EXE}
+exe64=${2:?} exe32=${3:?} probe_exe=${4:?}
+readonly TITLE="CÄSAR-Chiffrierung"
+readonly WINE=${CAESAR_WINE64:-/usr/lib/wine/wine64}
+
+# shellcheck disable=SC1091
+source "$wine_dir/env" || { echo "FAIL: no Wine set-up in $wine_dir"; exit 1; }
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/caesar-zip-run.XXXXXX")
+failed=0
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; failed=1; }
+ok() { echo "ok:   $*"; }
+wait_for() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@" >/dev/null 2>&1; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.1
+  done
+}
+
+bash "$root/packaging/windows/make_zip.sh" "$tmp/caesar.zip" "$exe64" "$exe32" >/dev/null ||
+  { echo "FAIL: the zip could not be made"; exit 1; }
+(cd "$tmp" && unzip -q caesar.zip) || { echo "FAIL: the zip does not unpack"; exit 1; }
+dir=$tmp/caesar-chiffrierung
+listing=$(cd "$dir" && ls | sort | tr '\n' ' ')
+[ "$listing" = "LICENSE.txt LIESMICH-README.txt caesar-i686.exe caesar-x86_64.exe " ] &&
+  ok "the zip holds the two programs, the read-me and the licence" || fail "the zip holds: $listing"
+file -b "$dir/caesar-x86_64.exe" | grep -q '^PE32+ executable (GUI)' && ok "caesar-x86_64.exe is a 64-bit GUI program" ||
+  fail "caesar-x86_64.exe is $(file -b "$dir/caesar-x86_64.exe")"
+file -b "$dir/caesar-i686.exe" | grep -q '^PE32 executable (GUI)' && ok "caesar-i686.exe is a 32-bit GUI program" ||
+  fail "caesar-i686.exe is $(file -b "$dir/caesar-i686.exe")"
+grep -q 'MIT' "$dir/LICENSE.txt" && ok "the licence is there" || fail "LICENSE.txt is not the MIT licence"
+grep -q 'Installation' "$dir/LIESMICH-README.txt" && grep -q 'installation' "$dir/LIESMICH-README.txt" &&
+  ok "the read-me speaks German and English" || fail "the read-me lacks its German or English part"
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" </dev/null >"$tmp/xvfb.log" 2>&1 &
+pids+=($!)
+wait_for 10 test -s "$tmp/display" || { echo "FAIL: Xvfb did not start"; exit 1; }
+export DISPLAY=:$(tr -d '\n' <"$tmp/display")
+openbox </dev/null >"$tmp/openbox.log" 2>&1 &
+pids+=($!)
+wait_for 10 sh -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" || fail "openbox did not start"
+
+# Started from the unpacked folder, as a double click would.
+( cd "$dir" && "$WINE" ./caesar-x86_64.exe >"$tmp/out" 2>&1; echo $? >"$tmp/exit" ) &
+pids+=($!)
+if wait_for 60 sh -c "xdotool search --onlyvisible --name '^$TITLE\$' 2>/dev/null | grep -q ."; then
+  ok "the unpacked program opened its window"
+  "$WINE" "$probe_exe" "$TITLE" 2>/dev/null | tr -d '\r' | grep -qF 'A verschoben um:' &&
+    ok "its controls are there" || fail "the probe found no caption 'A verschoben um:'"
+  wmctrl -c "$TITLE"
+  if wait_for 30 test -s "$tmp/exit"; then
+    code=$(cat "$tmp/exit")
+    [ "$code" = 0 ] && ok "closed by the window manager, exit code 0" || fail "exit code $code"
+  else
+    fail "the program did not end on the close request"
+  fi
+else
+  fail "no window titled $TITLE appeared"
+fi
+[ $failed -eq 0 ] && echo "windows zip: all passed"
+exit $failed
