@@ -32,7 +32,9 @@ class TUpDown : public TWinControl {
 
   // Hides the plain OnClick: an up-down also tells which arrow was pressed.
   TUDClickEvent OnClick;
-  // Runs OnClick for a step by `button`.
+  // Runs OnClick for a step by `button`. The plain Click stays in view (it
+  // raises nothing), so that this one adds to it rather than hides it.
+  using TWinControl::Click;
   void Click(TUDBtnType button);
 
   // Raw input from the backend: the user pressed an arrow (once, or once
