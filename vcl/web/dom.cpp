@@ -39,6 +39,23 @@ void TListener::Dispatch(std::uintptr_t self, val event) {
   reinterpret_cast<TListener*>(self)->FHandler(std::move(event));
 }
 
-EMSCRIPTEN_BINDINGS(vcl_dom) { emscripten::function("vclDispatch", &TListener::Dispatch); }
+TTimer::TTimer(int ms, std::function<void()> handler) : FHandler(std::move(handler)) {
+  val fire = val::module_property("vclTimer").call<val>("bind", val::null(), reinterpret_cast<std::uintptr_t>(this));
+  FId = val::global("setTimeout")(fire, ms);
+}
+
+TTimer::~TTimer() { val::global("clearTimeout")(FId); }
+
+void TTimer::Fire(std::uintptr_t self) {
+  auto* timer = reinterpret_cast<TTimer*>(self);
+  // The handler may start a new timer in this one's place: it runs last.
+  std::function<void()> handler = std::move(timer->FHandler);
+  handler();
+}
+
+EMSCRIPTEN_BINDINGS(vcl_dom) {
+  emscripten::function("vclDispatch", &TListener::Dispatch);
+  emscripten::function("vclTimer", &TTimer::Fire);
+}
 
 }  // namespace vcl::web

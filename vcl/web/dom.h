@@ -36,4 +36,21 @@ class TListener {
   val FFunction = val::undefined();
 };
 
+// A one-shot timer on the page's own clock; stopped if it goes first.
+// (emscripten's own timer keeps the runtime alive forever once cleared.)
+class TTimer {
+ public:
+  TTimer(int ms, std::function<void()> handler);
+  ~TTimer();
+  TTimer(const TTimer&) = delete;
+  TTimer& operator=(const TTimer&) = delete;
+
+  // For the bound JS function.
+  static void Fire(std::uintptr_t self);
+
+ private:
+  std::function<void()> FHandler;
+  val FId = val::undefined();
+};
+
 }  // namespace vcl::web

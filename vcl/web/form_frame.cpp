@@ -82,7 +82,7 @@ TWebFormPeer::TWebFormPeer(TWebBackend& backend, TForm& form)
 
   Listen(frame, "keydown", [this](val event) { KeyDown(event); }, true);
   Listen(frame, "focusin", [this](val event) { FocusIn(event); });
-  Listen(FClient, "mousedown", [this](val event) { MouseDown(event); });
+  Listen(frame, "mousedown", [this](val event) { MouseDown(event); });
   Listen(FCloseBox, "click", [this](val) { Deliver([this] { Form().Close(); }); });
   SyncAll();
 }
@@ -168,8 +168,9 @@ TWinControl* TWebFormPeer::ControlAt(val node) const {
 void TWebFormPeer::FocusIn(val event) { Form().FocusReported(ControlAt(event["target"])); }
 
 void TWebFormPeer::MouseDown(val event) {
-  // A click on a caption, a display box or the background leaves the focus
-  // where it is, as on a desktop; the browser would move it to the window.
+  // A click on the title bar, a caption, a display box or the background
+  // leaves the focus where it is, as on a desktop; the browser would move
+  // it to the window.
   TWinControl* control = ControlAt(event["target"]);
   if (!control || !control->Focusable()) event.call<void>("preventDefault");
 }

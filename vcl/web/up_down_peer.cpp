@@ -1,7 +1,5 @@
 #include "vcl/web/up_down_peer.h"
 
-#include <emscripten/eventloop.h>
-
 #include <algorithm>
 
 #include "vcl/edit.h"
@@ -47,14 +45,13 @@ void TWebUpDownPeer::Hold(TUDBtnType button, val event) {
   FHeldButton = button;
   (button == btNext ? FUp : FDown)["classList"].call<void>("add", std::string("vcl-pressed"));
   Backend().ArrowHeld(this);
-  FTimer = emscripten_set_timeout(&Repeat, Backend().RepeatDelay(), this);
+  FTimer = std::make_unique<TTimer>(Backend().RepeatDelay(), [this] { Repeat(); });
   Press(button);
 }
 
-void TWebUpDownPeer::Repeat(void* self) {
-  auto* peer = static_cast<TWebUpDownPeer*>(self);
-  peer->FTimer = emscripten_set_timeout(&Repeat, peer->Backend().RepeatInterval(), peer);
-  peer->Press(peer->FHeldButton);
+void TWebUpDownPeer::Repeat() {
+  FTimer = std::make_unique<TTimer>(Backend().RepeatInterval(), [this] { Repeat(); });
+  Press(FHeldButton);
 }
 
 void TWebUpDownPeer::Press(TUDBtnType button) {
@@ -65,8 +62,7 @@ void TWebUpDownPeer::Press(TUDBtnType button) {
 }
 
 void TWebUpDownPeer::Release() {
-  if (FTimer) emscripten_clear_timeout(FTimer);
-  FTimer = 0;
+  FTimer.reset();
   for (val* arrow : {&FUp, &FDown}) (*arrow)["classList"].call<void>("remove", std::string("vcl-pressed"));
   if (Backend().HeldArrow() == this) Backend().ArrowHeld(nullptr);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "vcl/up_down.h"
 #include "vcl/web/web_peer.h"
 
@@ -27,13 +29,13 @@ class TWebUpDownPeer : public TWebPeerOf<TUpDownPeer> {
   TUpDown& UpDown() const { return static_cast<TUpDown&>(Control()); }
   void Hold(TUDBtnType button, val event);
   void Press(TUDBtnType button);
-  static void Repeat(void* self);
+  void Repeat();
   void SyncValueText();
 
   val FUp;
   val FDown;
   TUDBtnType FHeldButton = btNext;
-  long FTimer = 0;
+  std::unique_ptr<TTimer> FTimer;
 };
 
 }  // namespace vcl::web
