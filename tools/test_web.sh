@@ -7,9 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/web.sh >/dev/null
 # axe-core, pinned by tests/web/package-lock.json, into the build folder.
-npm ci --silent --no-audit --no-fund --prefix build-web/axe >/dev/null 2>&1 \
-  || { mkdir -p build-web/axe && cp tests/web/package.json tests/web/package-lock.json build-web/axe/ \
-       && npm ci --silent --no-audit --no-fund --prefix build-web/axe; }
+mkdir -p build-web/axe
+cp tests/web/package.json tests/web/package-lock.json build-web/axe/
+npm ci --silent --no-audit --no-fund --prefix build-web/axe
 jobs=$(nproc)
 [ "$jobs" -gt 2 ] && jobs=2
 cmake --build build-web -j"$jobs"
