@@ -15,7 +15,6 @@ import threading
 import urllib.parse
 
 from selenium.webdriver.common.action_chains import ActionChains
-from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 import browser
@@ -51,15 +50,18 @@ class Runner:
                 chain.key_up(m)
             chain.perform()
             return "done"
-        element = self.driver.find_element(By.CSS_SELECTOR, request["selector"])
+        # The page tells where: one WebDriver call per action, no element lookup.
+        chain = self.actions()
+        chain.w3c_actions.pointer_action.move_to_location(request["x"], request["y"])
         if what == "click":
-            self.actions().move_to_element(element).click().perform()
+            chain.click()
         elif what == "press":
-            self.actions().move_to_element(element).click_and_hold().perform()
+            chain.click_and_hold()
         elif what == "release":
-            self.actions().release().perform()
+            chain.release()
         else:
             raise ValueError("unknown action " + what)
+        chain.perform()
         return "done"
 
     def log(self, body):
@@ -96,7 +98,8 @@ def main():
                 print("browser:", entry["message"])
             return 1
         for entry in driver.get_log("browser"):
-            if entry["level"] == "SEVERE":
+            # The suite's own end (emscripten's exit) is thrown past the page.
+            if entry["level"] == "SEVERE" and "ExitStatus" not in entry["message"]:
                 print("browser:", entry["message"])
     return runner.exit_code
 

@@ -206,8 +206,15 @@ class TWebDriver : public TDriver {
     }
     return caption;
   }
+  // The pointer goes to the middle of the element, in the page's viewport.
   void Act(const char* what, const std::string& selector) {
-    const std::string request = std::string("{\"do\": \"") + what + "\", \"selector\": " + Quoted(selector) + "}";
+    val element = Document().call<val>("querySelector", selector);
+    ASSERT_FALSE(element.isNull()) << "nothing on the page to " << what << ": " << selector;
+    val r = element.call<val>("getBoundingClientRect");
+    const int x = static_cast<int>(r["left"].as<double>() + r["width"].as<double>() / 2);
+    const int y = static_cast<int>(r["top"].as<double>() + r["height"].as<double>() / 2);
+    const std::string request = std::string("{\"do\": \"") + what + "\", \"x\": " + std::to_string(x) +
+                                ", \"y\": " + std::to_string(y) + "}";
     ASSERT_TRUE(vcl_test_act(request.c_str())) << "the runner could not " << what << " " << selector;
   }
   void Close() {
