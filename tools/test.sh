@@ -15,4 +15,5 @@ cmake --build build-sanitize -j"$jobs"
 status=0
 ctest --test-dir build --output-on-failure || status=1
 ctest --test-dir build-sanitize --output-on-failure || status=1
+bash tools/test_web.sh || status=1
 exit $status
