@@ -16,4 +16,5 @@ status=0
 ctest --test-dir build --output-on-failure || status=1
 ctest --test-dir build-sanitize --output-on-failure || status=1
 bash tools/test_windows.sh || status=1
+bash tools/test_web.sh || status=1
 exit $status

@@ -32,10 +32,10 @@ class TUpDown : public TWinControl {
 
   // Hides the plain OnClick: an up-down also tells which arrow was pressed.
   TUDClickEvent OnClick;
-  // Runs OnClick for a step by `button`.
-  void Click(TUDBtnType button);
-  // The plain click of every control stays callable (it raises nothing here).
+  // Runs OnClick for a step by `button`. The plain Click stays in view (it
+  // raises nothing), so that this one adds to it rather than hides it.
   using TWinControl::Click;
+  void Click(TUDBtnType button);
 
   // Raw input from the backend: the user pressed an arrow (once, or once
   // more while holding it). Steps by one increment within the range, or

@@ -1,0 +1,119 @@
+"""Headless Chromium through Debian's chromedriver, and a web server on
+127.0.0.1 for the page: what the web tests and the benchmark share.
+
+Nothing here reaches beyond this machine: Chromium's own background
+connections are switched off, and the server listens on the loopback only.
+"""
+import http.server
+import os
+import shutil
+import signal
+import tempfile
+import threading
+from contextlib import contextmanager
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+
+CHROMEDRIVER = "/usr/bin/chromedriver"
+FLAGS = [
+    "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync",
+    "--window-size=1024,768",
+]
+
+
+class Site(http.server.ThreadingHTTPServer):
+    """Serves files from the first of `roots` that holds them; `posts` maps
+    a path to a function taking the request's body and giving the answer."""
+
+    daemon_threads = True
+
+    def __init__(self, roots, posts=None):
+        self.roots = [os.path.abspath(r) for r in roots]
+        self.posts = posts or {}
+        self.sent = []  # (path, bytes) of every file served
+        super().__init__(("127.0.0.1", 0), _Handler)
+
+    @property
+    def url(self):
+        return "http://127.0.0.1:%d/" % self.server_address[1]
+
+
+class _Handler(http.server.SimpleHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"  # one connection for a whole test run
+
+    def translate_path(self, path):
+        relative = path.split("?", 1)[0].split("#", 1)[0].lstrip("/") or "index.html"
+        for root in self.server.roots:
+            candidate = os.path.normpath(os.path.join(root, relative))
+            if candidate.startswith(root) and os.path.isfile(candidate):
+                return candidate
+        return os.path.join(self.server.roots[0], relative)
+
+    def end_headers(self):
+        self.send_header("Cache-Control", "no-store")
+        super().end_headers()
+
+    def copyfile(self, source, outputfile):
+        data = source.read()
+        self.server.sent.append((self.path, len(data)))
+        outputfile.write(data)
+
+    def do_POST(self):
+        handler = self.server.posts.get(self.path)
+        body = self.rfile.read(int(self.headers.get("Content-Length", 0))).decode("utf-8")
+        if handler is None:
+            self.send_error(404, "no such action: " + self.path)
+            return
+        try:
+            status, answer = 200, handler(body) or ""
+        except Exception as error:  # the page shows it in its console, the runner prints it
+            status, answer = 500, "%s: %s" % (type(error).__name__, error)
+        data = answer.encode("utf-8")
+        self.send_response(status)
+        self.send_header("Content-Type", "text/plain; charset=utf-8")
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
+
+    def log_message(self, *args):
+        pass
+
+
+@contextmanager
+def serving(roots, posts=None):
+    site = Site(roots, posts)
+    thread = threading.Thread(target=site.serve_forever, daemon=True)
+    thread.start()
+    try:
+        yield site
+    finally:
+        site.shutdown()
+        site.server_close()
+        thread.join()
+
+
+@contextmanager
+def chromium(extra_flags=()):
+    """A fresh headless Chromium with an empty profile, ended with the block."""
+    profile = tempfile.mkdtemp(prefix="caesar-chromium-")
+    options = webdriver.ChromeOptions()
+    for flag in FLAGS + list(extra_flags):
+        options.add_argument(flag)
+    options.add_argument("--user-data-dir=" + profile)
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    service = Service(CHROMEDRIVER)
+    driver = webdriver.Chrome(service=service, options=options)
+    try:
+        yield driver
+    finally:
+        try:
+            driver.quit()
+        finally:
+            # chromedriver, by its own process id, if quitting left it.
+            process = service.process
+            if process and process.poll() is None:
+                os.kill(process.pid, signal.SIGKILL)
+                process.wait()
+            shutil.rmtree(profile, ignore_errors=True)

@@ -1,0 +1,119 @@
+#!/usr/bin/python3
+"""The installed page (dist/web) in headless Chromium, served on 127.0.0.1
+by a server this test starts and stops: it opens the window as designed,
+passes an accessibility audit (axe-core), and every way of closing the
+window ends the program and says so on the page.
+
+usage: page_test.py SITE AXE_JS
+"""
+import os
+import sys
+import unittest
+
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+import browser
+
+SITE = AXE = None
+TIMEOUT = 10  # seconds for any awaited change
+
+
+class Page(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls._server = browser.serving([SITE])
+        cls.site = cls._server.__enter__()
+        cls._browser = browser.chromium()
+        cls.driver = cls._browser.__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls._browser.__exit__(None, None, None)
+        cls._server.__exit__(None, None, None)
+
+    def wait(self, condition, what):
+        return WebDriverWait(self.driver, TIMEOUT).until(lambda d: condition(), "waited in vain for " + what)
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def open_window(self):
+        self.driver.get(self.site.url)
+        self.wait(lambda: self.js("var f = document.getElementById('Form1');"
+                                  "return !!f && getComputedStyle(f).visibility === 'visible';"), "the window")
+        self.wait(lambda: self.js("return document.activeElement.id") == "Form1-UpDown1", "the first control's focus")
+
+    def press_and_read(self, selector):
+        ActionChains(self.driver, duration=0).move_to_element(
+            self.driver.find_element(By.CSS_SELECTOR, selector)).click().perform()
+
+    def test_window_opens_as_designed(self):
+        self.open_window()
+        self.assertEqual(self.driver.title, "C\u00c4SAR-Chiffrierung")
+        frame = self.js("var r = document.getElementById('Form1').getBoundingClientRect();"
+                        "var d = document.getElementById('vcl-desktop').getBoundingClientRect();"
+                        "return [r.left - d.left, r.top - d.top, r.width, r.height];")
+        self.assertEqual(frame, [327, 172, 465, 403])
+        # The application's title comes from the program's file: caesar.js.
+        self.assertEqual(self.js("return Module.thisProgram"), self.site.url + "caesar.js")
+        # The faces the page ships load, for machines without the layout's own.
+        for face in ("11px 'Caesar Sans'", "bold 16px 'Caesar Mono'"):
+            loaded = self.driver.execute_async_script(
+                "var done = arguments[arguments.length - 1];"
+                "document.fonts.load(arguments[0]).then(f => done(f.length), e => done(-1));", face)
+            self.assertEqual(loaded, 1, face)
+        severe = [e["message"] for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
+        self.assertEqual(severe, [])
+
+    def audit(self):
+        with open(AXE, encoding="utf-8") as f:
+            self.js(f.read())
+        result = self.driver.execute_async_script(
+            "var done = arguments[arguments.length - 1];"
+            "axe.run(document).then(r => done([r.passes.length, r.violations.map(v => v.id + ': ' + v.help +"
+            " ' (' + v.nodes.map(n => n.target.join(' ')).join(', ') + ')')]), e => done([0, ['axe failed: ' + e]]));")
+        passes, violations = result
+        self.assertGreater(passes, 10, "axe checked next to nothing")
+        return violations
+
+    def test_accessibility_audit_finds_nothing(self):
+        self.open_window()
+        self.assertEqual(self.audit(), [], "at start")
+        # Disarmed: OK greyed, the focus with the window itself.
+        self.press_and_read("#Form1-BitBtn1")
+        self.wait(lambda: self.js("return document.getElementById('Form1-BitBtn1').disabled"), "OK greyed")
+        self.assertEqual(self.audit(), [], "with OK greyed")
+
+    def test_every_way_of_closing_ends_the_program(self):
+        def alt_c():
+            ActionChains(self.driver, duration=0).key_down(Keys.ALT).send_keys("c").key_up(Keys.ALT).perform()
+
+        ways = {
+            "Schließen by mouse": lambda: self.press_and_read("#Form1-BitBtn3"),
+            "the close box": lambda: self.press_and_read("#Form1 .vcl-close"),
+            "Alt+C": alt_c,
+        }
+        for name, close in ways.items():
+            with self.subTest(name):
+                self.open_window()
+                close()
+                notice = self.wait(lambda: self.driver.find_elements(By.CSS_SELECTOR, ".vcl-ended"), "the notice")
+                self.assertIn("Das Programm ist beendet", notice[0].text)
+                self.assertIn("laden Sie die Seite neu", notice[0].text)
+                self.assertEqual(notice[0].find_element(By.TAG_NAME, "a").get_attribute("href"), self.site.url)
+                # The forms were freed before the page said so.
+                self.assertIsNone(self.js("return document.getElementById('Form1')"))
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    SITE, AXE = sys.argv[1], sys.argv[2]
+    for needed in (os.path.join(SITE, "index.html"), AXE):
+        if not os.path.isfile(needed):
+            sys.exit("page_test.py: %s is missing: run bash tools/test_web.sh" % needed)
+    sys.argv[1:] = []
+    unittest.main(verbosity=2)

@@ -1,0 +1,236 @@
+// The behaviour suite's driver for the web backend. Input is real: each
+// action asks run_suite.py, which performs it through WebDriver (trusted
+// browser input), and while the suite waits for the answer the page's event
+// loop handles the input. What the page shows is read straight from the DOM.
+
+#include <emscripten/emscripten.h>
+#include <emscripten/val.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "caesar/caesar.h"
+#include "driver.h"
+#include "vcl/application.h"
+#include "vcl/web/web_backend.h"
+
+using emscripten::val;
+using namespace vcl;
+
+// Asks the runner to perform one action (JSON); false if it could not.
+EM_ASYNC_JS(int, vcl_test_act, (const char* request), {
+  await Module['vclFlush']();
+  const response = await fetch('/act', {method : 'POST', body : UTF8ToString(request)});
+  if (response.ok) return 1;
+  console.error(await response.text());
+  return 0;
+});
+
+// Counts the presses an arrow announces from now on.
+EM_JS(void, vcl_test_count_presses, (const char* selector), {
+  const arrow = document.querySelector(UTF8ToString(selector));
+  Module['vclPresses'] = 0;
+  Module['vclCounted'] = arrow;
+  if (!arrow.vclCounting) {
+    arrow.vclCounting = true;
+    arrow.addEventListener('vcl-press', () => {
+      if (Module['vclCounted'] === arrow) Module['vclPresses']++;
+    });
+  }
+});
+
+// Waits until the arrow has announced `count` presses, for at most `timeoutMs`.
+EM_ASYNC_JS(int, vcl_test_await_presses, (int count, int timeoutMs), {
+  const deadline = performance.now() + timeoutMs;
+  while (Module['vclPresses'] < count && performance.now() < deadline)
+    await new Promise(resolve => setTimeout(resolve, 1));
+  return Module['vclPresses'];
+});
+
+namespace {
+
+// Tests shorten the auto-repeat, but leave it time for the release to come
+// through WebDriver between two repeats.
+constexpr int kRepeatDelay = 200;
+constexpr int kRepeatInterval = 200;
+
+std::string Quoted(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+const char* KeyName(TKey key) {
+  switch (key) {
+    case vkTab: return "Tab";
+    case vkReturn: return "Enter";
+    case vkEscape: return "Escape";
+    case vkSpace: return "Space";
+    case vkUp: return "ArrowUp";
+    case vkDown: return "ArrowDown";
+    default: return nullptr;
+  }
+}
+
+class TWebDriver : public TDriver {
+ public:
+  ~TWebDriver() override { Close(); }
+
+  void Open() override {
+    Close();
+    auto backend = std::make_unique<web::TWebBackend>();
+    backend->SetArrowRepeat(kRepeatDelay, kRepeatInterval);
+    FApplication = std::make_unique<TApplication>(std::move(backend));
+    FApplication->CreateForm(FForm);
+    ASSERT_NE(FForm, nullptr);
+    FForm->Show();
+    ASSERT_TRUE(WaitUntil([&] { return WindowShown() && Document().call<bool>("hasFocus"); }))
+        << "the window did not open with the page focused";
+  }
+
+  TForm1& Form() override { return *FForm; }
+  TApplication& Application() override { return *FApplication; }
+
+  void Click(const std::string& control) override { Act("click", Selector(control)); }
+  void ClickItem(const std::string& radioGroup, int index) override {
+    Act("click", Selector(radioGroup) + " .vcl-radio:nth-of-type(" + std::to_string(index + 1) + ") input");
+  }
+  void ClickArrow(const std::string& upDown, bool up) override { Act("click", Arrow(upDown, up)); }
+
+  void HoldArrow(const std::string& upDown, bool up, int repeats) override {
+    const std::string arrow = Arrow(upDown, up);
+    vcl_test_count_presses(arrow.c_str());
+    Act("press", arrow);
+    const int presses = vcl_test_await_presses(repeats + 1, 10000);
+    Act("release", arrow);
+    EXPECT_EQ(presses, repeats + 1) << "the arrow repeated " << presses - 1 << " times, not " << repeats;
+  }
+
+  void Key(TKey key, TShiftState shift) override {
+    const char* name = KeyName(key);
+    const std::string text = name ? std::string(name) : std::string(1, static_cast<char>(key));
+    std::string request = "{\"do\": \"key\", \"key\": " + Quoted(text);
+    request += std::string(", \"shift\": ") + (shift & ssShift ? "true" : "false");
+    request += std::string(", \"alt\": ") + (shift & ssAlt ? "true" : "false");
+    request += std::string(", \"ctrl\": ") + (shift & ssCtrl ? "true" : "false") + "}";
+    ASSERT_TRUE(vcl_test_act(request.c_str())) << "the runner could not press " << text;
+  }
+
+  void RequestClose() override { Act("click", "#" + FormId() + " .vcl-close"); }
+
+  std::string Text(const std::string& control) override {
+    if (control == "Form1") return Find(control).call<val>("querySelector", std::string(".vcl-title"))["textContent"].as<std::string>();
+    val element = Find(control);
+    const std::string tag = element["tagName"].as<std::string>();
+    if (tag == "INPUT") return element["value"].as<std::string>();
+    if (tag == "FIELDSET") return element.call<val>("querySelector", std::string("legend"))["textContent"].as<std::string>();
+    if (tag == "BUTTON") return ButtonCaption(element);
+    if (tag == "LABEL") return element["textContent"].as<std::string>();
+    return "";  // a panel shows no caption
+  }
+
+  bool Enabled(const std::string& control) override {
+    val element = Find(control);
+    if (element["disabled"].as<bool>()) return false;
+    return !element["classList"].call<bool>("contains", std::string("vcl-disabled"));
+  }
+
+  int CheckedItem(const std::string& radioGroup) override {
+    val inputs = Find(radioGroup).call<val>("querySelectorAll", std::string("input[type=radio]"));
+    for (int i = 0, n = inputs["length"].as<int>(); i < n; ++i)
+      if (inputs[i]["checked"].as<bool>()) return i;
+    return -1;
+  }
+
+  std::string Focused() override {
+    val active = Document()["activeElement"];
+    val frame = Find("Form1");
+    if (active.isNull() || !frame.call<bool>("contains", active)) return "?";
+    if (active.strictlyEquals(frame)) return "";
+    // The innermost control element around the focused element.
+    const std::string prefix = FormId() + "-";
+    for (val node = active; !node.isNull() && !node.strictlyEquals(frame); node = node["parentElement"]) {
+      const std::string id = node["id"].as<std::string>();
+      if (id.compare(0, prefix.size(), prefix) == 0) return id.substr(prefix.size());
+    }
+    return "?";
+  }
+
+  bool WindowShown() override {
+    val frame = Document().call<val>("getElementById", FormId());
+    if (frame.isNull() || !frame["isConnected"].as<bool>()) return false;
+    val style = val::global("getComputedStyle")(frame);
+    return style["display"].as<std::string>() != "none" && style["visibility"].as<std::string>() == "visible";
+  }
+
+  TRect Bounds(const std::string& control) override {
+    val element = Find(control);
+    // The form's frame on the page, as on a screen; a control within the
+    // client area it sits in.
+    val outer = control == "Form1" ? Document().call<val>("getElementById", std::string("vcl-desktop"))
+                                   : element["parentElement"];
+    val r = element.call<val>("getBoundingClientRect");
+    val o = outer.call<val>("getBoundingClientRect");
+    auto at = [](val rect, const char* side) { return static_cast<int>(rect[side].as<double>() + 0.5); };
+    return {at(r, "left") - at(o, "left"), at(r, "top") - at(o, "top"), at(r, "width"), at(r, "height")};
+  }
+
+  void Pump(int ms) override { emscripten_sleep(static_cast<unsigned>(ms)); }
+
+ private:
+  static val Document() { return val::global("document"); }
+  std::string FormId() const { return "Form1"; }
+  std::string Selector(const std::string& control) const {
+    return control == "Form1" ? "#" + FormId() : "#" + FormId() + "-" + control;
+  }
+  std::string Arrow(const std::string& upDown, bool up) const {
+    return Selector(upDown) + (up ? " .vcl-up" : " .vcl-down");
+  }
+  val Find(const std::string& control) const {
+    val element = Document().call<val>("querySelector", Selector(control));
+    EXPECT_FALSE(element.isNull()) << "no element for " << control;
+    return element;
+  }
+  // The caption as the layout writes it: "&" before the underlined letter.
+  static std::string ButtonCaption(val button) {
+    val nodes = button.call<val>("querySelector", std::string(".vcl-caption"))["childNodes"];
+    std::string caption;
+    for (int i = 0, n = nodes["length"].as<int>(); i < n; ++i) {
+      val node = nodes[i];
+      if (node["nodeName"].as<std::string>() == "U") caption += "&";
+      caption += node["textContent"].as<std::string>();
+    }
+    return caption;
+  }
+  // The pointer goes to the middle of the element, in the page's viewport.
+  void Act(const char* what, const std::string& selector) {
+    val element = Document().call<val>("querySelector", selector);
+    ASSERT_FALSE(element.isNull()) << "nothing on the page to " << what << ": " << selector;
+    val r = element.call<val>("getBoundingClientRect");
+    const int x = static_cast<int>(r["left"].as<double>() + r["width"].as<double>() / 2);
+    const int y = static_cast<int>(r["top"].as<double>() + r["height"].as<double>() / 2);
+    const std::string request = std::string("{\"do\": \"") + what + "\", \"x\": " + std::to_string(x) +
+                                ", \"y\": " + std::to_string(y) + "}";
+    ASSERT_TRUE(vcl_test_act(request.c_str())) << "the runner could not " << what << " " << selector;
+  }
+  void Close() {
+    FApplication.reset();  // frees the form, and clears FForm
+  }
+
+  std::unique_ptr<TApplication> FApplication;
+  TForm1* FForm = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<TDriver> MakeDriver() { return std::make_unique<TWebDriver>(); }
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  // The page's end is the suite's, whatever timers the page still has.
+  emscripten_force_exit(RUN_ALL_TESTS());
+}

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# The web build's tests: installs what is missing, builds and installs the
+# page (tools/web.sh), builds the test programs and runs them all: the
+# toolkit-free tests under Node, the behaviour suite and its model walk, the
+# page and its accessibility audit in headless Chromium.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/web.sh >/dev/null
+# axe-core, pinned by tests/web/package-lock.json, into the build folder.
+mkdir -p build-web/axe
+cp tests/web/package.json tests/web/package-lock.json build-web/axe/
+npm ci --silent --no-audit --no-fund --prefix build-web/axe
+jobs=$(nproc)
+[ "$jobs" -gt 2 ] && jobs=2
+cmake --build build-web -j"$jobs"
+ctest --test-dir build-web --output-on-failure

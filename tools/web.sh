@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs what the web build needs, builds the program for the browser in
+# build-web (emscripten, MinSizeRel) and installs the page into dist/web:
+# static files that any web server can serve.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(
+  cmake googletest
+  emscripten nodejs
+  imagemagick fonts-liberation2 fonttools python3-brotli
+  chromium chromium-driver python3-selenium
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  as_root=()
+  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+  echo "Installing: ${missing[*]}"
+  "${as_root[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+jobs=$(nproc)
+[ "$jobs" -gt 2 ] && jobs=2
+cmake -S . -B build-web -DCMAKE_TOOLCHAIN_FILE="$PWD/vcl/web/toolchain.cmake" -DCMAKE_BUILD_TYPE=MinSizeRel \
+  "-DCAESAR_TEST_LAUNCHER=node;--no-experimental-fetch" -DCMAKE_INSTALL_PREFIX="$PWD/dist/web" >/dev/null
+cmake --build build-web -j"$jobs" --target caesar vcl_web_site
+rm -rf dist/web
+cmake --install build-web --component web >/dev/null
+
+echo
+echo "The page is in dist/web. Serve it locally with"
+echo "    python3 -m http.server --bind 127.0.0.1 --directory dist/web 8000"
+echo "and open http://127.0.0.1:8000/"

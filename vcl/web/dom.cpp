@@ -1,0 +1,61 @@
+#include "vcl/web/dom.h"
+
+#include <emscripten/bind.h>
+
+namespace vcl::web {
+
+val Document() { return val::global("document"); }
+
+val CreateElement(const std::string& tag, const std::string& className) {
+  val element = Document().call<val>("createElement", tag);
+  if (!className.empty()) element.set("className", className);
+  return element;
+}
+
+void SetPixels(val element, const char* property, int value) {
+  element["style"].set(property, std::to_string(value) + "px");
+}
+
+void SetAttribute(val element, const char* name, const std::string& value) {
+  element.call<void>("setAttribute", std::string(name), value);
+}
+
+void RemoveAttribute(val element, const char* name) {
+  element.call<void>("removeAttribute", std::string(name));
+}
+
+TListener::TListener(val target, std::string type, std::function<void(val)> handler, bool capture)
+    : FTarget(std::move(target)), FType(std::move(type)), FHandler(std::move(handler)), FCapture(capture) {
+  // The JS side holds only this object's address; the destructor takes the
+  // function off the target before the address goes stale.
+  FFunction = val::module_property("vclDispatch")
+                  .call<val>("bind", val::null(), reinterpret_cast<std::uintptr_t>(this));
+  FTarget.call<void>("addEventListener", FType, FFunction, FCapture);
+}
+
+TListener::~TListener() { FTarget.call<void>("removeEventListener", FType, FFunction, FCapture); }
+
+void TListener::Dispatch(std::uintptr_t self, val event) {
+  reinterpret_cast<TListener*>(self)->FHandler(std::move(event));
+}
+
+TTimer::TTimer(int ms, std::function<void()> handler) : FHandler(std::move(handler)) {
+  val fire = val::module_property("vclTimer").call<val>("bind", val::null(), reinterpret_cast<std::uintptr_t>(this));
+  FId = val::global("setTimeout")(fire, ms);
+}
+
+TTimer::~TTimer() { val::global("clearTimeout")(FId); }
+
+void TTimer::Fire(std::uintptr_t self) {
+  auto* timer = reinterpret_cast<TTimer*>(self);
+  // The handler may start a new timer in this one's place: it runs last.
+  std::function<void()> handler = std::move(timer->FHandler);
+  handler();
+}
+
+EMSCRIPTEN_BINDINGS(vcl_dom) {
+  emscripten::function("vclDispatch", &TListener::Dispatch);
+  emscripten::function("vclTimer", &TTimer::Fire);
+}
+
+}  // namespace vcl::web

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <emscripten/val.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace vcl::web {
+
+using emscripten::val;
+
+val Document();
+// A new element of `tag`, with `className` if not empty.
+val CreateElement(const std::string& tag, const std::string& className = "");
+void SetPixels(val element, const char* property, int value);
+void SetAttribute(val element, const char* name, const std::string& value);
+void RemoveAttribute(val element, const char* name);
+
+// A DOM event listener that calls back into C++ for as long as it lives.
+class TListener {
+ public:
+  TListener(val target, std::string type, std::function<void(val)> handler, bool capture = false);
+  ~TListener();
+  TListener(const TListener&) = delete;
+  TListener& operator=(const TListener&) = delete;
+
+  // For the bound JS function: runs the handler of the listener at `self`.
+  static void Dispatch(std::uintptr_t self, val event);
+
+ private:
+  val FTarget;
+  std::string FType;
+  std::function<void(val)> FHandler;
+  bool FCapture;
+  val FFunction = val::undefined();
+};
+
+// A one-shot timer on the page's own clock; stopped if it goes first.
+// (emscripten's own timer keeps the runtime alive forever once cleared.)
+class TTimer {
+ public:
+  TTimer(int ms, std::function<void()> handler);
+  ~TTimer();
+  TTimer(const TTimer&) = delete;
+  TTimer& operator=(const TTimer&) = delete;
+
+  // For the bound JS function.
+  static void Fire(std::uintptr_t self);
+
+ private:
+  std::function<void()> FHandler;
+  val FId = val::undefined();
+};
+
+}  // namespace vcl::web

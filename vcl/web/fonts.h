@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "vcl/font.h"
+#include "vcl/web/dom.h"
+
+namespace vcl::web {
+
+// Shows `element`'s text in `font`: its face where the machine has it, or
+// else the metric-compatible face the page ships.
+void ApplyFont(val element, const TFont& font);
+// A CSS colour: system colours by the stylesheet's variables.
+std::string CssColor(TColor color);
+
+}  // namespace vcl::web

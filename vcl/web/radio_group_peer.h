@@ -1,0 +1,33 @@
+#pragma once
+
+#include <vector>
+
+#include "vcl/radio_group.h"
+#include "vcl/web/web_peer.h"
+
+namespace vcl::web {
+
+// A captioned group of the page's own radio buttons, one column: the
+// browser's arrow keys move the choice, Tab stops once, at the checked item.
+class TWebRadioGroupPeer : public TWebPeerOf<> {
+ public:
+  TWebRadioGroupPeer(TWebBackend& backend, TRadioGroup& control);
+
+  val FocusTarget() const override;
+
+ protected:
+  void Sync(TChange what) override;
+  void SyncText() override;
+
+ private:
+  TRadioGroup& Group() const { return static_cast<TRadioGroup&>(Control()); }
+  void SyncItems();
+  void SyncItemIndex();
+  void Layout();
+
+  val FLegend;
+  std::vector<val> FInputs;
+  std::vector<val> FItems;  // the labels holding each input and its text
+};
+
+}  // namespace vcl::web

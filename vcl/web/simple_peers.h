@@ -1,0 +1,50 @@
+#pragma once
+
+#include "vcl/edit.h"
+#include "vcl/group_box.h"
+#include "vcl/panel.h"
+#include "vcl/web/web_peer.h"
+
+namespace vcl::web {
+
+// A raised panel: a plain box with a bevel drawn inside its edges, so that
+// its children keep their places.
+class TWebPanelPeer : public TWebPeerOf<> {
+ public:
+  TWebPanelPeer(TWebBackend& backend, TPanel& control);
+};
+
+// A framed box with its caption as the legend: the page's own group.
+class TWebGroupBoxPeer : public TWebPeerOf<> {
+ public:
+  TWebGroupBoxPeer(TWebBackend& backend, TGroupBox& control);
+
+ protected:
+  void SyncText() override;
+
+ private:
+  val FLegend;
+};
+
+// A caption (label or static text): the page's own label, which names the
+// control the caption is for.
+class TWebLabelPeer : public TWebPeerOf<> {
+ public:
+  TWebLabelPeer(TWebBackend& backend, TControl& control);
+
+ protected:
+  void Sync(TChange what) override;
+  void SyncText() override;
+};
+
+// A display box: a text box that the user cannot type into; disabled, it is
+// greyed and takes no focus.
+class TWebEditPeer : public TWebPeerOf<> {
+ public:
+  TWebEditPeer(TWebBackend& backend, TEdit& control);
+
+ protected:
+  void SyncText() override;
+};
+
+}  // namespace vcl::web

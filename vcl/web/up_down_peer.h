@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+
+#include "vcl/up_down.h"
+#include "vcl/web/web_peer.h"
+
+namespace vcl::web {
+
+// A free-standing pair of arrows: the page's spin button, whose value is
+// read as the letter (or number) its display box shows. An arrow steps on
+// the press itself and, held, repeats single steps; each press, first or
+// repeated, is announced by a "vcl-press" event on the arrow, as a
+// toolkit's button says it was pressed.
+class TWebUpDownPeer : public TWebPeerOf<TUpDownPeer> {
+ public:
+  TWebUpDownPeer(TWebBackend& backend, TUpDown& control);
+  ~TWebUpDownPeer() override;
+
+  // The live position, as the spin button holds it.
+  std::int16_t Position() const override;
+  // Lets go of a held arrow: its repeat stops.
+  void Release();
+
+ protected:
+  void Sync(TChange what) override;
+
+ private:
+  TUpDown& UpDown() const { return static_cast<TUpDown&>(Control()); }
+  void Hold(TUDBtnType button, val event);
+  void Press(TUDBtnType button);
+  void Repeat();
+  void SyncValueText();
+
+  val FUp;
+  val FDown;
+  TUDBtnType FHeldButton = btNext;
+  std::unique_ptr<TTimer> FTimer;
+};
+
+}  // namespace vcl::web

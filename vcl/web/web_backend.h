@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+
+#include "vcl/backend.h"
+#include "vcl/web/dom.h"
+
+namespace vcl::web {
+
+class TWebUpDownPeer;
+
+// The DOM backend: each form is a window-like frame on the page, each
+// control a DOM element inside it. The page's event loop is the browser's.
+class TWebBackend : public TBackend {
+ public:
+  TWebBackend();
+  ~TWebBackend() override;
+
+  std::unique_ptr<TFormPeer> CreatePeer(TForm& control) override;
+  std::unique_ptr<TControlPeer> CreatePeer(TPanel& control) override;
+  std::unique_ptr<TControlPeer> CreatePeer(TGroupBox& control) override;
+  std::unique_ptr<TControlPeer> CreatePeer(TLabel& control) override;
+  std::unique_ptr<TControlPeer> CreatePeer(TStaticText& control) override;
+  std::unique_ptr<TControlPeer> CreatePeer(TEdit& control) override;
+  std::unique_ptr<TUpDownPeer> CreatePeer(TUpDown& control) override;
+  std::unique_ptr<TControlPeer> CreatePeer(TRadioGroup& control) override;
+  std::unique_ptr<TControlPeer> CreatePeer(TBitBtn& control) override;
+
+  std::optional<std::string> Resource(std::string_view name) const override;
+  // The address of the program's script: its file name gives the title.
+  std::string ExecutablePath() const override;
+  // A page has no launch show state: the window opens as designed.
+  TShowState LaunchShowState() const override { return TShowState::Normal; }
+  // Hands the page back to the browser, whose event loop runs the handlers;
+  // the program's stack is dropped, its objects live on.
+  void RunLoop() override;
+  // Ends the program once the current handler has run to its end.
+  void Quit() override;
+  void ShowError(const std::string& title, const std::string& message) override;
+  void ReleaseInput() override;
+
+  // The page element the forms go into.
+  val Desktop() const { return FDesktop; }
+  // How long an arrow held down waits before it repeats, and between repeats.
+  int RepeatDelay() const { return FRepeatDelay; }
+  int RepeatInterval() const { return FRepeatInterval; }
+  void SetArrowRepeat(int delayMs, int intervalMs);
+  // The arrow pair whose arrow is held down, if any.
+  void ArrowHeld(TWebUpDownPeer* peer) { FHeld = peer; }
+  TWebUpDownPeer* HeldArrow() const { return FHeld; }
+
+ private:
+  val FDesktop;
+  bool FOwnDesktop = false;
+  bool FLoopRunning = false;
+  bool FEnding = false;
+  int FRepeatDelay = 400;
+  int FRepeatInterval = 60;
+  TWebUpDownPeer* FHeld = nullptr;
+  int FErrorBoxes = 0;  // numbers each box's ids
+};
+
+}  // namespace vcl::web

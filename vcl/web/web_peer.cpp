@@ -1,0 +1,99 @@
+#include "vcl/web/web_peer.h"
+
+#include "vcl/form.h"
+#include "vcl/web/fonts.h"
+#include "vcl/web/web_backend.h"
+
+namespace vcl::web {
+
+TWebPeer::TWebPeer(TWebBackend& backend, TControl& control, val element)
+    : FBackend(backend), FControl(control), FElement(std::move(element)) {
+  FElement.set("id", ElementId(control));
+  // A form's element goes onto the page; a control's into its parent's.
+  TWebPeer* parent = control.Parent() ? Of(*control.Parent()) : nullptr;
+  (parent ? parent->Container() : backend.Desktop()).call<void>("appendChild", FElement);
+}
+
+TWebPeer::~TWebPeer() {
+  // Listeners first: taking a focused element away may fire events.
+  FListeners.clear();
+  FElement.call<void>("remove");
+}
+
+val TWebPeer::FocusTarget() const {
+  auto* win = dynamic_cast<TWinControl*>(&FControl);
+  return win && win->CanFocus() ? FElement : val::undefined();
+}
+
+std::string TWebPeer::ElementId(const TControl& control) {
+  const TForm* form = control.ParentForm();
+  if (!form || form == &control) return control.Name();
+  return form->Name() + "-" + control.Name();
+}
+
+TWebPeer* TWebPeer::Of(const TControl& control) { return dynamic_cast<TWebPeer*>(control.Peer()); }
+
+void TWebPeer::SyncAll() {
+  for (TChange what : {TChange::Font, TChange::Color, TChange::Text, TChange::Enabled, TChange::Bounds,
+                       TChange::Visible})
+    Sync(what);
+}
+
+void TWebPeer::Listen(val target, const char* type, std::function<void(val)> handler, bool capture) {
+  FListeners.push_back(std::make_unique<TListener>(target, type, std::move(handler), capture));
+}
+
+void TWebPeer::Deliver(const std::function<void()>& action) { FBackend.Deliver(action); }
+
+void TWebPeer::SyncEnabled() {
+  // Form controls have the platform's own disabled state; the rest show it.
+  if (val("disabled").in(FElement)) FElement.set("disabled", !FControl.Enabled());
+  FElement["classList"].call<void>("toggle", std::string("vcl-disabled"), !FControl.Enabled());
+}
+
+void TWebPeer::ApplyAutoSize() {
+  // The text's own size, as laid out with the face it is shown in.
+  val style = FElement["style"];
+  style.set("width", "auto");
+  style.set("height", "auto");
+  const int width = FElement["offsetWidth"].as<int>();
+  const int height = FElement["offsetHeight"].as<int>();
+  if (width > 0 || height > 0) FControl.AdjustedSize(width, height);
+}
+
+void TWebPeer::Sync(TChange what) {
+  switch (what) {
+    case TChange::Bounds:
+      SetPixels(FElement, "left", FControl.Left());
+      SetPixels(FElement, "top", FControl.Top());
+      if (FControl.AutoSize()) {
+        ApplyAutoSize();
+      } else {
+        SetPixels(FElement, "width", FControl.Width());
+        SetPixels(FElement, "height", FControl.Height());
+      }
+      break;
+    case TChange::Enabled:
+      // The core has already taken the focus off a control it disables.
+      SyncEnabled();
+      break;
+    case TChange::Visible:
+      FElement["style"].set("display", FControl.Visible() ? "" : "none");
+      break;
+    case TChange::Font:
+      ApplyFont(FElement, FControl.Font());
+      if (FControl.AutoSize()) ApplyAutoSize();
+      break;
+    case TChange::Color:
+      FElement["style"].set("backgroundColor", CssColor(FControl.Color()));
+      break;
+    case TChange::Text:
+      SyncText();
+      if (FControl.AutoSize()) ApplyAutoSize();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace vcl::web

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vcl/control.h"
+#include "vcl/control_peer.h"
+#include "vcl/web/dom.h"
+
+namespace vcl::web {
+
+class TWebBackend;
+
+// What every DOM peer shares: one element, placed absolutely at the
+// control's place within its parent's client area, and kept in step with
+// its enablement, visibility, font and colour.
+class TWebPeer {
+ public:
+  TWebPeer(TWebBackend& backend, TControl& control, val element);
+  virtual ~TWebPeer();
+  TWebPeer(const TWebPeer&) = delete;
+  TWebPeer& operator=(const TWebPeer&) = delete;
+
+  val Element() const { return FElement; }
+  // The element that children are placed in.
+  virtual val Container() const { return FElement; }
+  // The element that takes the focus when the control is given it, or
+  // undefined for a control that takes none.
+  virtual val FocusTarget() const;
+  TControl& Control() const { return FControl; }
+  TWebBackend& Backend() const { return FBackend; }
+  void Changed(TChange what) { Sync(what); }
+
+  // The element id of a control: unique on the page, since a page shows
+  // one program's forms, whose controls have names unique in their form.
+  static std::string ElementId(const TControl& control);
+  static TWebPeer* Of(const TControl& control);
+
+ protected:
+  // Brings everything over once the element exists.
+  void SyncAll();
+  virtual void Sync(TChange what);
+  virtual void SyncText() {}
+  virtual void SyncEnabled();
+  // For controls that fit their size to their text.
+  void ApplyAutoSize();
+  // Calls `handler` for `type` events on `target` while this peer lives.
+  void Listen(val target, const char* type, std::function<void(val)> handler, bool capture = false);
+  // Runs a user's input through the backend, which reports what escapes.
+  void Deliver(const std::function<void()>& action);
+
+ private:
+  TWebBackend& FBackend;
+  TControl& FControl;
+  val FElement;
+  std::vector<std::unique_ptr<TListener>> FListeners;
+};
+
+// Glue: a peer that is also the library's peer interface.
+template <class TInterface = TControlPeer>
+class TWebPeerOf : public TInterface, public TWebPeer {
+ public:
+  using TWebPeer::TWebPeer;
+  void Changed(TChange what) override { TWebPeer::Changed(what); }
+};
+
+}  // namespace vcl::web
