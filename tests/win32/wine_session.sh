@@ -83,8 +83,12 @@ ended() {
   fi
   local code
   code=$(cat "$tmp/exit")
-  if [ "$code" = 0 ] && [ ! -s "$tmp/out" ]; then ok "$1 ends the program with exit code 0"; else
-    fail "$1: exit code $code, output: $(head -c 300 "$tmp/out")"
+  # Wine's X11 driver may report an X error of its own when the window
+  # manager destroys a maximised frame first (Xlib's report: a first line and
+  # indented detail lines). That is Wine's, not the program's: left out.
+  awk '/^X Error of failed request/ {x = 1; next} x && /^  / {next} {x = 0; print}' "$tmp/out" >"$tmp/out.program"
+  if [ "$code" = 0 ] && [ ! -s "$tmp/out.program" ]; then ok "$1 ends the program with exit code 0"; else
+    fail "$1: exit code $code, output: $(head -c 300 "$tmp/out.program")"
   fi
 }
 # click X Y: a real click at the window's client point X, Y.
