@@ -242,9 +242,9 @@ TEST(FormReaderOrder, TabOrderSettledOnceAllSiblingsExist) {
   };
   for (const TCase& c : cases) {
     std::string children;
-    std::istringstream spec(c.Children);
+    std::istringstream listing(c.Children);
     std::string item;
-    while (std::getline(spec, item, ',')) {
+    while (std::getline(listing, item, ',')) {
       std::istringstream parts(item);
       std::string name, order;
       parts >> name >> order;
