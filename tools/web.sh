@@ -15,7 +15,7 @@ bash tools/install_packages.sh "${packages[@]}"
 
 jobs=$(nproc)
 [ "$jobs" -gt 2 ] && jobs=2
-cmake -S . -B build-web -DCMAKE_TOOLCHAIN_FILE="$PWD/vcl/web/toolchain.cmake" -DCMAKE_BUILD_TYPE=MinSizeRel \
+cmake -S . -B build-web -DCMAKE_TOOLCHAIN_FILE="$PWD/vcl/web/toolchain.cmake" -DCMAKE_BUILD_TYPE=MinSizeRel -DCAESAR_WERROR="${CAESAR_WERROR:-OFF}" \
   "-DCAESAR_TEST_LAUNCHER=node;--no-experimental-fetch" -DCMAKE_INSTALL_PREFIX="$PWD/dist/web" >/dev/null
 cmake --build build-web -j"$jobs" --target caesar vcl_web_site
 rm -rf dist/web

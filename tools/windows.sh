@@ -31,7 +31,7 @@ for arch in i686 x86_64; do
   targets=(--target caesar)
   [ "${1:-}" = --with-tests ] && [ $arch = x86_64 ] && targets=()
   # The 64-bit build's tests pack the 32-bit program into the Windows zip.
-  cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-$arch.cmake -DCMAKE_BUILD_TYPE=MinSizeRel \
+  cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-$arch.cmake -DCMAKE_BUILD_TYPE=MinSizeRel -DCAESAR_WERROR="${CAESAR_WERROR:-OFF}" \
     -DCAESAR_WINDOWS_I686_EXE="$PWD/build-win-i686/app/caesar.exe" >/dev/null
   cmake --build "$dir" -j"$jobs" "${targets[@]}"
 done
