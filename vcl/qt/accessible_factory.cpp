@@ -2,7 +2,6 @@
 
 #include <QAccessibleWidget>
 
-#include "vcl/qt/announcer.h"
 #include "vcl/qt/form_window.h"
 #include "vcl/qt/simple_peers.h"
 #include "vcl/qt/up_down_accessible.h"
@@ -20,8 +19,6 @@ QAccessibleInterface* AccessibleFactory(const QString& className, QObject* objec
     return new QAccessibleWidget(widget, QAccessible::Window);
   if (className == QLatin1String(TPanelFrame::staticMetaObject.className()))
     return new QAccessibleWidget(widget, QAccessible::Pane);
-  if (className == QLatin1String(TAnnouncement::staticMetaObject.className()))
-    return new QAccessibleWidget(widget, QAccessible::Notification);
   return nullptr;
 }
 

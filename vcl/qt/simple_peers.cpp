@@ -1,13 +1,11 @@
 #include "vcl/qt/simple_peers.h"
 
-#include <QAccessible>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <cstdlib>
 
-#include "vcl/qt/announcer.h"
 #include "vcl/up_down.h"
 
 namespace vcl::qt {
@@ -36,16 +34,6 @@ bool SteppedByArrows(const TEdit& box) {
   const TWinControl* parent = box.Parent();
   for (int i = 0; parent && i < parent->ControlCount(); ++i)
     if (auto* arrows = dynamic_cast<TUpDown*>(parent->Controls(i)); arrows && arrows->DisplayBox() == &box) return true;
-  return false;
-}
-
-// Whether an arrow pair sits beside this box. Each step of the arrows may
-// change such a box, and Orca speaks the step already: an announcement
-// there would cut that off.
-bool BesideArrows(const TEdit& box) {
-  const TWinControl* parent = box.Parent();
-  for (int i = 0; parent && i < parent->ControlCount(); ++i)
-    if (dynamic_cast<TUpDown*>(parent->Controls(i))) return true;
   return false;
 }
 
@@ -117,17 +105,8 @@ void TQtEditPeer::SyncText() {
   // A box that takes no focus is not read when its text changes; a new
   // result there is told as the box's description, whose change Qt sends
   // on (AT-SPI: object:property-change:accessible-description).
-  const auto& box = static_cast<TEdit&>(Control());
-  if (changed && edit->isVisible() && !SteppedByArrows(box))
+  if (changed && edit->isVisible() && !SteppedByArrows(static_cast<TEdit&>(Control())))
     edit->setAccessibleDescription(text);
-  // Orca reads a description only on the object it is on, which this box
-  // never is; so a new text away from the arrows (the result) is also
-  // announced for the window, by the box's name ("Ciphertext C").
-  if (changed && edit->isVisible() && !text.isEmpty() && !BesideArrows(box)) {
-    QAccessibleInterface* a11y = QAccessible::queryAccessibleInterface(edit);
-    const QString name = a11y ? a11y->text(QAccessible::Name) : QString();
-    Announce(*edit->window(), name.isEmpty() ? text : name + QLatin1Char(' ') + text);
-  }
 }
 
 }  // namespace vcl::qt
