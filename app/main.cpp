@@ -7,4 +7,5 @@ int main() {
   Application->Initialize();
   Application->CreateForm(Form1);
   Application->Run();
+  return Application->ExitCode();
 }

@@ -1,6 +1,7 @@
 #include "caesar/caesar.h"
 
 #include "caesar/letter_shift.h"
+#include "vcl/form_reader.h"
 
 using namespace vcl;
 
@@ -13,13 +14,13 @@ std::string CharString(int code) { return std::string(1, static_cast<char>(stati
 
 }  // namespace
 
-TForm1::TForm1(TComponent* Owner) : TForm(Owner) { LoadFormResource("TFORM1"); }
+TForm1::TForm1(TComponent* Owner) : TForm(Owner) { ReadFormResource(*this, "TFORM1"); }
 
 void TForm1::UpDown1Click(TObject*, TUDBtnType) { Edit1->SetText(CharString(UpDown1->Position())); }
 
 void TForm1::UpDown2Click(TObject*, TUDBtnType) {
   Edit2->SetText(CharString(UpDown2->Position()));
-  Edit4->SetText(std::to_string(UpDown2->Position() - 65));
+  Edit4->SetText(std::to_string(KeyShift(static_cast<std::uint8_t>(UpDown2->Position()))));
 }
 
 void TForm1::RadioGroup1Click(TObject*) {

@@ -205,6 +205,7 @@ object Form1: TForm1
       Width = 65
       Height = 17
       Caption = 'Arbeitsstand:'
+      FocusControl = StaticText4
       TabOrder = 3
     end
     object StaticText4: TStaticText

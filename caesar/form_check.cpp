@@ -13,11 +13,6 @@
 #include "vcl/form_error.h"
 #include "vcl/headless_backend.h"
 
-namespace vcl {
-// Nothing here needs a window system.
-std::unique_ptr<TBackend> CreateDefaultBackend() { return std::make_unique<THeadlessBackend>(); }
-}  // namespace vcl
-
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s LAYOUT.dfm\n", argv[0]);

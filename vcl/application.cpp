@@ -1,9 +1,6 @@
 #include "vcl/application.h"
 
 #include <cstdio>
-#include <cstdlib>
-
-#include "vcl/form.h"
 
 namespace vcl {
 
@@ -13,6 +10,13 @@ TApplication TheApplication;
 }  // namespace
 
 TApplication* const Application = &TheApplication;
+
+TFormHost& DefaultFormHost() { return TheApplication; }
+
+TApplication& ApplicationOf(const TComponent& form) {
+  auto* owner = dynamic_cast<TApplication*>(form.Owner());
+  return owner ? *owner : TheApplication;
+}
 
 TApplication::TApplication(std::unique_ptr<TBackend> backend) : TComponent(nullptr) {
   if (backend) InstallBackend(std::move(backend));
@@ -41,8 +45,11 @@ void TApplication::Notification(TComponent* component) {
   if (component == FMainForm) FMainForm = nullptr;
 }
 
-void TApplication::FormFailed(std::exception_ptr error) {
+void TApplication::FormFailed(TComponent* made, std::exception_ptr error) {
   if (FMainForm) std::rethrow_exception(error);  // a later form: the caller's to handle
+  // Never half a window: a form whose window could not be made goes (and
+  // its reference is cleared with it).
+  delete made;
   FStartFailed = true;
   FExitCode = 1;
   std::string message = "The program could not start.";
@@ -62,8 +69,14 @@ void TApplication::Initialize() {
 
 void TApplication::FormCreated(TForm& form) {
   if (FMainForm) return;
-  FMainForm = &form;
+  // Its window first: only a form that has one becomes the main form, so a
+  // failure here is a failed start like a broken layout.
   form.CreateHandle(Backend());
+  FMainForm = &form;
+}
+
+void TApplication::FormClosed(TForm& form) {
+  if (&form == FMainForm) Terminate();
 }
 
 void TApplication::Run() {
@@ -75,8 +88,6 @@ void TApplication::Run() {
   DestroyComponents();
   ClearFormReferences();
   FBackend.reset();
-  // The entry has nothing after Run; a failed start must still say so.
-  if (FStartFailed && this == Application) std::exit(FExitCode);
 }
 
 void TApplication::Terminate() {
@@ -116,12 +127,11 @@ void TApplication::ShowErrorBox(const std::string& message) {
   backend.ReleaseInput();
   FShowingError = true;
   try {
-    backend.ShowError(Title(), message);
+    backend.ShowError(Title(), message, [this] { FShowingError = false; });
   } catch (...) {
     FShowingError = false;
     throw;
   }
-  FShowingError = false;
 }
 
 std::string DefaultTitle(std::string_view programPath) {

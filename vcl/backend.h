@@ -2,42 +2,21 @@
 
 #include <exception>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "vcl/control_peer.h"
+#include "vcl/geometry.h"
 #include "vcl/types.h"
 
 namespace vcl {
 
-class TForm;
-class TPanel;
-class TGroupBox;
-class TLabel;
-class TStaticText;
-class TEdit;
-class TUpDown;
-class TRadioGroup;
-class TBitBtn;
-
-// Everything the component library needs from a window system. One backend
-// exists per toolkit; the application object owns the one in use.
-class TBackend {
+// Everything the component library needs from a window system beside the
+// peers (TPeerFactory). One backend exists per toolkit; the application
+// object owns the one in use.
+class TBackend : public TPeerFactory {
  public:
-  virtual ~TBackend() = default;
-
-  virtual std::unique_ptr<TFormPeer> CreatePeer(TForm& control) = 0;
-  virtual std::unique_ptr<TControlPeer> CreatePeer(TPanel& control) = 0;
-  virtual std::unique_ptr<TControlPeer> CreatePeer(TGroupBox& control) = 0;
-  virtual std::unique_ptr<TControlPeer> CreatePeer(TLabel& control) = 0;
-  virtual std::unique_ptr<TControlPeer> CreatePeer(TStaticText& control) = 0;
-  virtual std::unique_ptr<TControlPeer> CreatePeer(TEdit& control) = 0;
-  virtual std::unique_ptr<TUpDownPeer> CreatePeer(TUpDown& control) = 0;
-  virtual std::unique_ptr<TControlPeer> CreatePeer(TRadioGroup& control) = 0;
-  virtual std::unique_ptr<TControlPeer> CreatePeer(TBitBtn& control) = 0;
-
   // A resource embedded in the program at build time, or nothing.
   virtual std::optional<std::string> Resource(std::string_view name) const = 0;
   // The full path of the running program file.
@@ -48,8 +27,10 @@ class TBackend {
   // Runs the event loop until Quit.
   virtual void RunLoop() = 0;
   virtual void Quit() = 0;
-  // A modal error box.
-  virtual void ShowError(const std::string& title, const std::string& message) = 0;
+  // A modal error box: while it is up, the program's windows take no
+  // input. `closed` runs once it has been dismissed: before ShowError
+  // returns where the toolkit blocks, later where it cannot (a page).
+  virtual void ShowError(const std::string& title, const std::string& message, std::function<void()> closed) = 0;
   // Lets go of any input in progress (an arrow held down and repeating),
   // before a modal box takes the input away.
   virtual void ReleaseInput() {}

@@ -1,7 +1,7 @@
 #include "vcl/bit_btn.h"
 
-#include "vcl/backend.h"
-#include "vcl/form.h"
+#include "vcl/accelerator.h"
+#include "vcl/control_peer.h"
 
 namespace vcl {
 
@@ -13,6 +13,16 @@ std::string StockCaption(TBitBtnKind kind) {
     case bkCustom: break;
   }
   return "";
+}
+
+const char* StockGlyphName(TBitBtnKind kind) {
+  switch (kind) {
+    case bkOK: return "ok";
+    case bkRetry: return "retry";
+    case bkClose: return "close";
+    case bkCustom: break;
+  }
+  return nullptr;
 }
 
 void TBitBtn::SetKind(TBitBtnKind value) {
@@ -31,13 +41,19 @@ void TBitBtn::SetDefault(bool value) {
   Changed(TChange::Default);
 }
 
+void TBitBtn::SetDefaultFrame(bool value) {
+  if (value == FDefaultFrame) return;
+  FDefaultFrame = value;
+  Changed(TChange::DefaultFrame);
+}
+
 void TBitBtn::Click() {
-  TForm* form = ParentForm();
+  TWinControl* window = ParentWindow();
   if (FKind == bkClose) {
-    if (form) form->Close();
+    if (window) window->CloseWindow();
     return;
   }
-  if (form && FModalResult != mrNone) form->SetModalResult(FModalResult);
+  if (window && FModalResult != mrNone) window->SetWindowModalResult(FModalResult);
   TControl::Click();
 }
 
@@ -45,20 +61,8 @@ void TBitBtn::Press() {
   if (CanReceiveInput()) Click();
 }
 
-char TBitBtn::Accelerator() const {
-  const std::string& caption = Caption();
-  for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
-    if (caption[i] != '&') continue;
-    if (caption[i + 1] == '&') {  // "&&" is a plain ampersand
-      ++i;
-      continue;
-    }
-    const char c = caption[i + 1];
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  }
-  return 0;
-}
+char TBitBtn::Accelerator() const { return ParseCaption(Caption()).Accelerator; }
 
-std::unique_ptr<TControlPeer> TBitBtn::MakePeer(TBackend& backend) { return backend.CreatePeer(*this); }
+std::unique_ptr<TControlPeer> TBitBtn::MakePeer(TPeerFactory& backend) { return backend.CreatePeerFor(*this); }
 
 }  // namespace vcl

@@ -27,19 +27,28 @@ class TBitBtn : public TWinControl {
   void Press();
   // The letter its caption marks with "&", in lower case, or 0.
   char Accelerator() const;
+  // Whether the button carries the default frame: the one Enter presses.
+  // The form decides (SetDefaultFrame); the peer draws it.
+  bool DefaultFrame() const { return FDefaultFrame; }
+  void SetDefaultFrame(bool value);
 
   bool CanFocus() const override { return true; }
 
  protected:
-  std::unique_ptr<TControlPeer> MakePeer(TBackend& backend) override;
+  std::unique_ptr<TControlPeer> MakePeer(TPeerFactory& backend) override;
 
  private:
   TBitBtnKind FKind = bkCustom;
   bool FDefault = false;
   TModalResult FModalResult = mrNone;
+  bool FDefaultFrame = false;
 };
 
 // The caption a stock kind shows, with its accelerator marked by "&".
 std::string StockCaption(TBitBtnKind kind);
+// The name of a stock kind's picture, as every backend finds it among the
+// shared pictures (vcl/glyphs/NAME.xpm and NAME_disabled.xpm); nullptr for
+// bkCustom.
+const char* StockGlyphName(TBitBtnKind kind);
 
 }  // namespace vcl

@@ -1,6 +1,7 @@
 #include "vcl/control.h"
 
-#include "vcl/form.h"
+#include <stdexcept>
+
 #include "vcl/win_control.h"
 
 namespace vcl {
@@ -9,8 +10,16 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
   FFont.OnChange = [this] { FontChanged(); };
 }
 
+std::unique_ptr<TControlPeer> TPeerFactory::Create(std::type_index type, TControl& control) {
+  auto it = FMakers.find(type);
+  if (it == FMakers.end())
+    throw std::logic_error("The window system has no control of the class " + std::string(type.name()) + " for " +
+                           control.Name());
+  return it->second(control);
+}
+
 TControl::~TControl() {
-  if (TForm* form = ParentForm(); form && form != this) form->ControlLeaving(*this);
+  if (TWinControl* window = ParentWindow(); window && window != this) window->ControlLeaving(*this, true);
   TControl::DestroyHandle();
   if (FParent) FParent->RemoveControl(this);
 }
@@ -19,9 +28,9 @@ void TControl::SetParent(TWinControl* value) {
   if (value == FParent) return;
   // A toolkit widget lives inside its parent's: moved to another parent,
   // the control's peers are made anew there.
-  TBackend* backend = FPeerBackend;
+  TPeerFactory* backend = FPeerBackend;
   if (FPeer) {
-    if (TForm* form = ParentForm()) form->ControlLeaving(*this);
+    if (TWinControl* window = ParentWindow()) window->ControlLeaving(*this, false);
     DestroyHandle();
   }
   if (FParent) FParent->RemoveControl(this);
@@ -31,15 +40,17 @@ void TControl::SetParent(TWinControl* value) {
     ParentFontChanged();
     if (backend && FParent->HandleAllocated()) {
       CreateHandle(*backend);
-      if (TForm* form = ParentForm()) form->ChildrenChanged();
+      if (TWinControl* window = ParentWindow()) window->ChildrenChanged();
     }
   }
 }
 
-TForm* TControl::ParentForm() const {
+TWinControl* TControl::ParentWindow() const {
   const TControl* top = this;
   while (top->FParent) top = top->FParent;
-  return top->FIsForm ? static_cast<TForm*>(const_cast<TControl*>(top)) : nullptr;
+  // While a window is being freed it is no longer one: its own part has gone.
+  auto* window = dynamic_cast<const TWinControl*>(top);
+  return window && window->IsTopLevel() ? const_cast<TWinControl*>(window) : nullptr;
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
@@ -72,7 +83,7 @@ void TControl::SetEnabled(bool value) {
   // as native dialogs do: a toolkit would hand it to the next control, and
   // an Enter meant for the disabled one would press that instead.
   if (!value)
-    if (TForm* form = ParentForm()) form->ControlLeaving(*this);
+    if (TWinControl* window = ParentWindow()) window->ControlLeaving(*this, false);
   Changed(TChange::Enabled);
 }
 
@@ -82,18 +93,28 @@ bool TControl::CanReceiveInput() const {
   return true;
 }
 
+bool TControl::VisibleWithParents() const {
+  for (const TControl* c = this; c; c = c->FParent)
+    if (!c->FVisible) return false;
+  return true;
+}
+
 void TControl::SetVisible(bool value) {
   if (value == FVisible) return;
   FVisible = value;
   if (!value)
-    if (TForm* form = ParentForm(); form && form != this) form->ControlLeaving(*this);
+    if (TWinControl* window = ParentWindow(); window && window != this) window->ControlLeaving(*this, false);
   Changed(TChange::Visible);
 }
 
 void TControl::SetText(const std::string& value) {
-  if (value == FText) return;
-  FText = value;
-  Changed(TChange::Text);
+  if (value != FText) {
+    FText = value;
+    Changed(TChange::Text);
+  }
+  // Written again unchanged still counts: a result the same as the last
+  // one is still news to whoever asked for it.
+  if (TWinControl* window = ParentWindow(); window && window != this) window->ControlTextWritten(*this);
 }
 
 void TControl::SetParentFont(bool value) {
@@ -111,7 +132,7 @@ void TControl::Click() {
   if (OnClick) OnClick(this);
 }
 
-void TControl::CreateHandle(TBackend& backend) {
+void TControl::CreateHandle(TPeerFactory& backend) {
   if (FPeer) return;
   FPeer = MakePeer(backend);
   FPeerBackend = &backend;
@@ -124,6 +145,8 @@ void TControl::DestroyHandle() {
 
 void TControl::Changed(TChange what) {
   if (FPeer) FPeer->Changed(what);
+  if (what == TChange::Enabled || what == TChange::Visible)
+    if (TWinControl* window = ParentWindow(); window && window != this) window->ControlStateChanged(*this);
 }
 
 void TControl::FontChanged() {

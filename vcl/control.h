@@ -9,9 +9,8 @@
 
 namespace vcl {
 
-class TBackend;
+class TPeerFactory;
 class TWinControl;
-class TForm;
 
 // A component with a place on screen. Places are left and top within the
 // parent's client area, in pixels.
@@ -22,8 +21,8 @@ class TControl : public TComponent {
 
   TWinControl* Parent() const { return FParent; }
   void SetParent(TWinControl* value);
-  // The form this control sits on, or nullptr.
-  TForm* ParentForm() const;
+  // The top-level window this control sits on (a form), or nullptr.
+  TWinControl* ParentWindow() const;
 
   int Left() const { return FLeft; }
   int Top() const { return FTop; }
@@ -42,6 +41,8 @@ class TControl : public TComponent {
   // Enabled and visible, and so are all its parents: only then does the
   // user's input reach it.
   bool CanReceiveInput() const;
+  // Visible, and so are all its parents.
+  bool VisibleWithParents() const;
 
   // Caption and Text are one string; a class publishes the name that fits it.
   const std::string& Caption() const { return FText; }
@@ -73,23 +74,21 @@ class TControl : public TComponent {
 
   TControlPeer* Peer() const { return FPeer.get(); }
   // The backend that made the peer, while there is one.
-  TBackend* PeerBackend() const { return FPeerBackend; }
+  TPeerFactory* PeerBackend() const { return FPeerBackend; }
   bool HandleAllocated() const { return FPeer != nullptr; }
   // Creates the toolkit's side of this control (and of its children).
-  virtual void CreateHandle(TBackend& backend);
+  virtual void CreateHandle(TPeerFactory& backend);
   virtual void DestroyHandle();
 
  protected:
   void Changed(TChange what);
   void Notification(TComponent* component) override;
-  virtual std::unique_ptr<TControlPeer> MakePeer(TBackend& backend) = 0;
+  virtual std::unique_ptr<TControlPeer> MakePeer(TPeerFactory& backend) = 0;
 
   std::unique_ptr<TControlPeer> FPeer;
-  // Set by TForm while it is one; cheaper and safer than a cast mid-destruction.
-  bool FIsForm = false;
 
  private:
-  TBackend* FPeerBackend = nullptr;
+  TPeerFactory* FPeerBackend = nullptr;
   friend class TWinControl;
   void FontChanged();
   // The parent's font has changed; follow it if this control uses it.

@@ -1,8 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
 
 namespace vcl {
+
+class TControl;
 
 // What changed on a control, so that its peer can follow.
 enum class TChange {
@@ -10,7 +17,15 @@ enum class TChange {
   TabStop,
   // On a form: the control that should have the keyboard focus changed.
   ActiveControl,
+  // On a button: whether it carries the default frame changed.
+  DefaultFrame,
 };
+
+// What a new peer brings over from its control once its toolkit object
+// exists, in this order: the font before the text it measures, the text
+// before the size it fits.
+inline constexpr TChange kInitialChanges[] = {TChange::Font,   TChange::Color,   TChange::Text,   TChange::Enabled,
+                                              TChange::Bounds, TChange::Visible, TChange::TabStop};
 
 // The toolkit's side of one control. Each backend implements these; the
 // component classes only ever talk to them through this interface.
@@ -34,6 +49,34 @@ class TFormPeer : public TControlPeer {
   // Once every control has its peer (again, after one was re-created):
   // lays down the tab order and links captions to the controls they name.
   virtual void ChildrenCreated() = 0;
+  // Has assistive technology say `text` politely, without moving the focus.
+  virtual void Announce(const std::string& text) = 0;
+};
+
+// Makes the peers of controls: a backend registers one maker per control
+// class, so that a new control touches its own files and the backends'
+// peers, and no central list.
+class TPeerFactory {
+ public:
+  virtual ~TPeerFactory() = default;
+
+  // A peer for `control`, by the class that asks (a control's MakePeer
+  // passes itself as its own class). Throws std::logic_error, naming the
+  // class, if the backend has no peer for it.
+  template <class C>
+  std::unique_ptr<TControlPeer> CreatePeerFor(C& control) {
+    return Create(typeid(C), control);
+  }
+
+ protected:
+  template <class C, class TMake>
+  void RegisterPeer(TMake make) {
+    FMakers[typeid(C)] = [make](TControl& c) -> std::unique_ptr<TControlPeer> { return make(static_cast<C&>(c)); };
+  }
+
+ private:
+  std::unique_ptr<TControlPeer> Create(std::type_index type, TControl& control);
+  std::map<std::type_index, std::function<std::unique_ptr<TControlPeer>(TControl&)>> FMakers;
 };
 
 }  // namespace vcl

@@ -1,6 +1,6 @@
 // The simple controls: each only hands itself to the backend for a peer.
 
-#include "vcl/backend.h"
+#include "vcl/control_peer.h"
 #include "vcl/edit.h"
 #include "vcl/group_box.h"
 #include "vcl/label.h"
@@ -9,10 +9,10 @@
 
 namespace vcl {
 
-std::unique_ptr<TControlPeer> TPanel::MakePeer(TBackend& backend) { return backend.CreatePeer(*this); }
-std::unique_ptr<TControlPeer> TGroupBox::MakePeer(TBackend& backend) { return backend.CreatePeer(*this); }
-std::unique_ptr<TControlPeer> TLabel::MakePeer(TBackend& backend) { return backend.CreatePeer(*this); }
-std::unique_ptr<TControlPeer> TStaticText::MakePeer(TBackend& backend) { return backend.CreatePeer(*this); }
-std::unique_ptr<TControlPeer> TEdit::MakePeer(TBackend& backend) { return backend.CreatePeer(*this); }
+std::unique_ptr<TControlPeer> TPanel::MakePeer(TPeerFactory& backend) { return backend.CreatePeerFor(*this); }
+std::unique_ptr<TControlPeer> TGroupBox::MakePeer(TPeerFactory& backend) { return backend.CreatePeerFor(*this); }
+std::unique_ptr<TControlPeer> TLabel::MakePeer(TPeerFactory& backend) { return backend.CreatePeerFor(*this); }
+std::unique_ptr<TControlPeer> TStaticText::MakePeer(TPeerFactory& backend) { return backend.CreatePeerFor(*this); }
+std::unique_ptr<TControlPeer> TEdit::MakePeer(TPeerFactory& backend) { return backend.CreatePeerFor(*this); }
 
 }  // namespace vcl

@@ -11,7 +11,7 @@ class TEdit : public TWinControl {
   explicit TEdit(TComponent* AOwner) : TWinControl(AOwner) { SetColor(clWindow); }
 
  protected:
-  std::unique_ptr<TControlPeer> MakePeer(TBackend& backend) override;
+  std::unique_ptr<TControlPeer> MakePeer(TPeerFactory& backend) override;
 };
 
 }  // namespace vcl

@@ -1,12 +1,7 @@
 #include "vcl/form.h"
 
-#include <cctype>
-
-#include "vcl/application.h"
-#include "vcl/backend.h"
+#include "vcl/accessibility.h"
 #include "vcl/bit_btn.h"
-#include "vcl/form_error.h"
-#include "vcl/form_reader.h"
 #include "vcl/up_down.h"
 
 namespace vcl {
@@ -38,62 +33,131 @@ void CollectFocusChain(const TWinControl& parent, bool all, std::vector<TWinCont
   }
 }
 
+bool IsLetterOrDigit(TKey key) { return (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'); }
+
 }  // namespace
 
-TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) { FIsForm = true; }
+TForm* GetParentForm(const TControl& control) { return dynamic_cast<TForm*>(control.ParentWindow()); }
+
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {}
 
 TForm::~TForm() {
   FActiveControl = nullptr;
+  FFocusRest = nullptr;
+  FFramed = nullptr;
   // Peers go before the controls they show, and while this is still a form.
   TWinControl::DestroyHandle();
-  FIsForm = false;
 }
 
-TApplication& TForm::OwningApplication() const {
-  auto* owner = dynamic_cast<TApplication*>(Owner());
-  return owner ? *owner : *Application;
+TFormHost& TForm::Host() const {
+  auto* host = dynamic_cast<TFormHost*>(Owner());
+  return host ? *host : DefaultFormHost();
 }
 
 void TForm::Show() { ShowWith(TShowState::Normal); }
 
 void TForm::ShowWith(TShowState state) {
-  CreateHandle(OwningApplication().Backend());
+  CreateHandle(Host().FormBackend());
+  UpdateDefaultFrame();
   FormPeer()->Show(state == TShowState::Maximized, state == TShowState::MinimizedInactive);
+  // A window opens with the focus on its first tab stop that can take it.
+  if (!FActiveControl) SelectNext(false);
 }
 
 void TForm::Close() {
   if (FormPeer()) FormPeer()->Hide();
-  TApplication& application = OwningApplication();
-  if (application.MainForm() == this) application.Terminate();
+  Host().FormClosed(*this);
 }
 
 bool TForm::Showing() const { return FormPeer() && FormPeer()->Visible(); }
 
+bool TForm::InputSuspended() const { return Host().ModalBoxShowing(); }
+
+TBitBtn* TForm::DefaultButton() const {
+  return FindControl<TBitBtn>(*this, [](const TBitBtn& b) { return b.Default(); });
+}
+
+TBitBtn* TForm::EnterTarget() const {
+  auto* focused = dynamic_cast<TBitBtn*>(FActiveControl);
+  TBitBtn* target = focused ? focused : DefaultButton();
+  return target && target->CanReceiveInput() ? target : nullptr;
+}
+
 void TForm::PressDefaultButton() {
-  TBitBtn* button = FindControl<TBitBtn>(*this, [](const TBitBtn& b) { return b.Default(); });
-  if (button) button->Press();
+  if (TBitBtn* button = DefaultButton()) button->Press();
+}
+
+void TForm::UpdateDefaultFrame() {
+  if (!FormPeer()) return;  // nothing drawn yet; shown, the form sets it
+  TBitBtn* target = EnterTarget();
+  if (target == FFramed) return;
+  if (FFramed) FFramed->SetDefaultFrame(false);
+  FFramed = target;
+  if (FFramed) FFramed->SetDefaultFrame(true);
 }
 
 void TForm::SetActiveControl(TWinControl* value) {
   if (value && (!Contains(*this, value) || !value->Focusable())) return;
   FActiveControl = value;
+  if (value) FFocusRest = value;
   Changed(TChange::ActiveControl);
+  UpdateDefaultFrame();
 }
 
 void TForm::FocusReported(TWinControl* control) {
   FActiveControl = control && Contains(*this, control) ? control : nullptr;
+  if (FActiveControl) FFocusRest = FActiveControl;
+  UpdateDefaultFrame();
 }
 
-void TForm::ControlLeaving(TControl& control) {
+void TForm::ControlLeaving(TControl& control, bool freed) {
+  if (freed) {
+    if (Contains(control, FFocusRest)) FFocusRest = nullptr;
+    if (Contains(control, FFramed)) FFramed = nullptr;
+  }
+  // The focus goes to nobody, as in a native dialog; Tab goes on from here.
   if (FActiveControl && Contains(control, FActiveControl)) SetActiveControl(nullptr);
+  if (!freed) UpdateDefaultFrame();
 }
 
 void TForm::ChildrenChanged() {
   if (FormPeer()) FormPeer()->ChildrenCreated();
 }
 
+void TForm::ControlStateChanged(TControl&) { UpdateDefaultFrame(); }
+
+void TForm::ControlTextWritten(TControl& control) {
+  if (FStepping > 0 || !Showing()) return;
+  if (auto text = AnnouncementFor(control)) FormPeer()->Announce(*text);
+}
+
+void TForm::SelectNext(bool backwards) {
+  const std::vector<TWinControl*> stops = FocusChain();
+  const int count = static_cast<int>(stops.size());
+  TWinControl* from = FActiveControl ? FActiveControl : FFocusRest;
+  int at = -1;
+  for (int i = 0; i < count; ++i)
+    if (stops[static_cast<std::size_t>(i)] == from) at = i;
+  for (int step = 1; step <= count; ++step) {
+    int next = 0;
+    if (at < 0)
+      next = backwards ? count - step : step - 1;
+    else
+      next = ((backwards ? at - step : at + step) % count + count) % count;
+    TWinControl* candidate = stops[static_cast<std::size_t>(next)];
+    if (candidate->Focusable()) {
+      SetActiveControl(candidate);
+      return;
+    }
+  }
+}
+
 bool TForm::KeyDown(TKey key, TShiftState shift) {
   const TShiftState modifiers = shift & (ssAlt | ssCtrl);
+  if (key == vkTab && modifiers == 0) {
+    SelectNext((shift & ssShift) != 0);
+    return true;
+  }
   if (key == vkReturn && modifiers == 0) {
     if (auto* button = dynamic_cast<TBitBtn*>(FActiveControl))
       button->Press();
@@ -107,15 +171,17 @@ bool TForm::KeyDown(TKey key, TShiftState shift) {
     upDown->ArrowPressed(key == vkUp ? btNext : btPrev);
     return true;
   }
-  if (modifiers == ssAlt && key < 128 && std::isalnum(key)) {
-    const char letter = static_cast<char>(std::tolower(key));
-    // A disabled button keeps its letter: the key is used, and nothing happens.
+  if (IsLetterOrDigit(key) && modifiers == ssAlt) {
+    const char letter = key >= 'A' && key <= 'Z' ? static_cast<char>(key - 'A' + 'a') : static_cast<char>(key);
+    // A disabled button keeps its letter: the key is used, and nothing
+    // happens. A hidden one, or one inside a hidden box, has none.
     TBitBtn* button = FindControl<TBitBtn>(
-        *this, [letter](const TBitBtn& b) { return b.Visible() && b.Accelerator() == letter; });
+        *this, [letter](const TBitBtn& b) { return b.VisibleWithParents() && b.Accelerator() == letter; });
     if (!button) return false;
     button->Press();
     return true;
   }
+  if (IsLetterOrDigit(key) && modifiers == 0) return true;
   return false;
 }
 
@@ -125,20 +191,14 @@ std::vector<TWinControl*> TForm::FocusChain(bool all) const {
   return chain;
 }
 
-void TForm::CreateHandle(TBackend& backend) {
+void TForm::CreateHandle(TPeerFactory& backend) {
   const bool fresh = !HandleAllocated();
   TWinControl::CreateHandle(backend);
   if (fresh) FormPeer()->ChildrenCreated();
 }
 
-TFormPeer* TForm::FormPeer() const { return static_cast<TFormPeer*>(FPeer.get()); }
+TFormPeer* TForm::FormPeer() const { return dynamic_cast<TFormPeer*>(FPeer.get()); }
 
-void TForm::LoadFormResource(std::string_view name) {
-  const auto text = OwningApplication().Backend().Resource(name);
-  if (!text) throw EFormError(name, {0, 0}, ClassName(), "", "the program holds no such resource");
-  ReadForm(*this, name, *text);
-}
-
-std::unique_ptr<TControlPeer> TForm::MakePeer(TBackend& backend) { return backend.CreatePeer(*this); }
+std::unique_ptr<TControlPeer> TForm::MakePeer(TPeerFactory& backend) { return backend.CreatePeerFor(*this); }
 
 }  // namespace vcl

@@ -10,7 +10,8 @@
 
 namespace vcl {
 
-class TApplication;
+class TBitBtn;
+class TForm;
 class TFormPeer;
 
 // A handler that a form publishes for its layout to bind by name.
@@ -32,8 +33,29 @@ TFieldEntry Field(std::string name, T*& field) {
   return {std::move(name), [&field](TComponent* c) { return (field = dynamic_cast<T*>(c)) != nullptr; }};
 }
 
+// What a form needs of whoever runs it (the application object, a layer
+// above): the window system, the end of the program, the error box.
+class TFormHost {
+ public:
+  virtual TPeerFactory& FormBackend() = 0;
+  // The form has closed; closing the main form ends the program.
+  virtual void FormClosed(TForm& form) = 0;
+  // While a modal box is up.
+  virtual bool ModalBoxShowing() const = 0;
+
+ protected:
+  ~TFormHost() = default;
+};
+
+// The program's application object, for forms that no application owns.
+TFormHost& DefaultFormHost();
+
 // A top-level window. Its outer size and place are Width, Height, Left and
 // Top; its layout comes from a form description read when it is created.
+//
+// The window system's rules live here, so that every backend follows them
+// alike; a backend reports raw input (KeyDown, FocusReported) and draws
+// what the form decides (the focus, the default frame, announcements).
 class TForm : public TWinControl {
  public:
   explicit TForm(TComponent* AOwner);
@@ -54,6 +76,12 @@ class TForm : public TWinControl {
   void Close();
   bool Showing() const;
 
+  // The button marked Default, if any (the first in the window's order).
+  TBitBtn* DefaultButton() const;
+  // The button Enter would press now: the focused button, or else the
+  // default button; nullptr if that cannot take input. It carries the
+  // default frame (TBitBtn::DefaultFrame).
+  TBitBtn* EnterTarget() const;
   // Presses the default button if there is one and it is enabled.
   void PressDefaultButton();
 
@@ -61,28 +89,32 @@ class TForm : public TWinControl {
   // itself has it. Setting it moves the focus there.
   TWinControl* ActiveControl() const { return FActiveControl; }
   void SetActiveControl(TWinControl* value);
+  // Where Tab goes on from when the focus rests on the window: the control
+  // that had it last.
+  TWinControl* FocusRest() const { return FFocusRest; }
 
-  // Raw input from the backend. The rules of the window system live here,
-  // so that every backend follows them alike.
+  // Raw input from the backend.
   // The toolkit has moved the focus to `control` (nullptr: to no control).
   void FocusReported(TWinControl* control);
-  // A key went down while this window was active. Enter presses the focused
-  // button, or else the default button if it is enabled; Alt with a letter
-  // presses the enabled button whose caption marks that letter; Up and Down
-  // step a focused up-down. True if the key was used (even if it pressed a
-  // button that turned out disabled): the backend then drops it.
+  // A key went down while this window was active. True if the key was
+  // used: the backend then drops it. The rules:
+  // - Tab and Shift+Tab move the focus along FocusChain, round the window,
+  //   on from where it rests if no control has it;
+  // - Enter presses EnterTarget;
+  // - Up and Down step a focused up-down;
+  // - Alt with a letter or digit presses the button whose caption marks it
+  //   (a disabled one still takes the key, and nothing happens);
+  // - a plain letter or digit does nothing at all: it is used, so that no
+  //   toolkit takes it for an accelerator (a stray "c" must not close the
+  //   window);
+  // - Esc does nothing (there is no cancel button) and is not used.
   bool KeyDown(TKey key, TShiftState shift);
+  // Moves the focus to the next (or previous) tab stop that can take it.
+  void SelectNext(bool backwards);
 
   // Every control that takes the focus, in tab order: a container's
   // children stand at its place. Tab stops only, unless `all`.
   std::vector<TWinControl*> FocusChain(bool all = false) const;
-
-  // For controls: `control` is about to be disabled, hidden, re-parented or
-  // freed; if it holds the focus, the focus goes to nobody.
-  void ControlLeaving(TControl& control);
-  // For controls: a control's peer was made anew; the window lays down its
-  // tab order and caption links again.
-  void ChildrenChanged();
 
   // The handlers and fields a layout may name. A plain form has none.
   virtual std::vector<TMethodEntry> Methods() { return {}; }
@@ -91,20 +123,40 @@ class TForm : public TWinControl {
   virtual std::string ClassName() const { return "TForm"; }
 
   TFormPeer* FormPeer() const;
-  void CreateHandle(TBackend& backend) override;
-  // The application that owns the form, or else the program's own.
-  TApplication& OwningApplication() const;
+  void CreateHandle(TPeerFactory& backend) override;
+  // The host that runs the form: its owner if that is one, or else the
+  // program's application object.
+  TFormHost& Host() const;
+
+  // The window's side of its controls (see TWinControl).
+  bool IsTopLevel() const override { return true; }
+  void ControlLeaving(TControl& control, bool freed) override;
+  void ChildrenChanged() override;
+  void ControlStateChanged(TControl& control) override;
+  void ControlTextWritten(TControl& control) override;
+  void CloseWindow() override { Close(); }
+  void SetWindowModalResult(TModalResult value) override { SetModalResult(value); }
+  bool InputSuspended() const override;
+  void StepBegins() override { ++FStepping; }
+  void StepEnds() override { --FStepping; }
 
  protected:
-  // Reads the layout from the embedded resource `name` (throws EFormError).
-  void LoadFormResource(std::string_view name);
-  std::unique_ptr<TControlPeer> MakePeer(TBackend& backend) override;
+  std::unique_ptr<TControlPeer> MakePeer(TPeerFactory& backend) override;
 
  private:
+  // Moves the default frame to EnterTarget.
+  void UpdateDefaultFrame();
+
   TWinControl* FActiveControl = nullptr;
+  TWinControl* FFocusRest = nullptr;
+  TBitBtn* FFramed = nullptr;
+  int FStepping = 0;
   int FPixelsPerInch = 96;
   int FTextHeight = 13;
   TModalResult FModalResult = mrNone;
 };
+
+// The form `control` sits on (the form itself for a form), or nullptr.
+TForm* GetParentForm(const TControl& control);
 
 }  // namespace vcl

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "vcl/application.h"
 #include "vcl/class_registry.h"
 #include "vcl/form.h"
 #include "vcl/form_error.h"
@@ -173,6 +174,12 @@ void ReadForm(TForm& form, std::string_view resourceName, std::string_view text,
 
 void ReadForm(TForm& form, std::string_view resourceName, std::string_view text) {
   ReadForm(form, resourceName, text, StandardClasses());
+}
+
+void ReadFormResource(TForm& form, std::string_view name) {
+  const auto text = ApplicationOf(form).Backend().Resource(name);
+  if (!text) throw EFormError(name, {0, 0}, form.ClassName(), "", "the program holds no such resource");
+  ReadForm(form, name, *text);
 }
 
 }  // namespace vcl

@@ -20,5 +20,8 @@ class TForm;
 void ReadForm(TForm& form, std::string_view resourceName, std::string_view text);
 // The same with classes of the caller's choice.
 void ReadForm(TForm& form, std::string_view resourceName, std::string_view text, const TClassRegistry& classes);
+// Reads `form`'s layout from the program's embedded resource `name`, as a
+// form class's constructor does (throws EFormError).
+void ReadFormResource(TForm& form, std::string_view name);
 
 }  // namespace vcl

@@ -10,7 +10,7 @@ class TGroupBox : public TWinControl {
   explicit TGroupBox(TComponent* AOwner) : TWinControl(AOwner) {}
 
  protected:
-  std::unique_ptr<TControlPeer> MakePeer(TBackend& backend) override;
+  std::unique_ptr<TControlPeer> MakePeer(TPeerFactory& backend) override;
 };
 
 }  // namespace vcl

@@ -1,5 +1,13 @@
 #include "vcl/headless_backend.h"
 
+#include "vcl/bit_btn.h"
+#include "vcl/edit.h"
+#include "vcl/form.h"
+#include "vcl/group_box.h"
+#include "vcl/label.h"
+#include "vcl/panel.h"
+#include "vcl/radio_group.h"
+#include "vcl/static_text.h"
 #include "vcl/up_down.h"
 
 namespace vcl {
@@ -23,29 +31,37 @@ class THeadlessUpDownPeer : public TUpDownPeer {
 
 class THeadlessFormPeer : public TFormPeer {
  public:
+  explicit THeadlessFormPeer(THeadlessBackend& backend) : FBackend(backend) {}
   void Changed(TChange) override {}
   void Show(bool, bool) override { FVisible = true; }
   void Hide() override { FVisible = false; }
   bool Visible() const override { return FVisible; }
   void ChildrenCreated() override {}
+  void Announce(const std::string& text) override { FBackend.Announcements.push_back(text); }
 
  private:
+  THeadlessBackend& FBackend;
   bool FVisible = false;
 };
 
+template <class C>
+std::unique_ptr<TControlPeer> Plain(C&) {
+  return std::make_unique<THeadlessPeer>();
+}
+
 }  // namespace
 
-std::unique_ptr<TFormPeer> THeadlessBackend::CreatePeer(TForm&) { return std::make_unique<THeadlessFormPeer>(); }
-std::unique_ptr<TControlPeer> THeadlessBackend::CreatePeer(TPanel&) { return std::make_unique<THeadlessPeer>(); }
-std::unique_ptr<TControlPeer> THeadlessBackend::CreatePeer(TGroupBox&) { return std::make_unique<THeadlessPeer>(); }
-std::unique_ptr<TControlPeer> THeadlessBackend::CreatePeer(TLabel&) { return std::make_unique<THeadlessPeer>(); }
-std::unique_ptr<TControlPeer> THeadlessBackend::CreatePeer(TStaticText&) { return std::make_unique<THeadlessPeer>(); }
-std::unique_ptr<TControlPeer> THeadlessBackend::CreatePeer(TEdit&) { return std::make_unique<THeadlessPeer>(); }
-std::unique_ptr<TUpDownPeer> THeadlessBackend::CreatePeer(TUpDown& control) {
-  return std::make_unique<THeadlessUpDownPeer>(control);
+THeadlessBackend::THeadlessBackend() {
+  RegisterPeer<TForm>([this](TForm&) { return std::make_unique<THeadlessFormPeer>(*this); });
+  RegisterPeer<TPanel>(Plain<TPanel>);
+  RegisterPeer<TGroupBox>(Plain<TGroupBox>);
+  RegisterPeer<TLabel>(Plain<TLabel>);
+  RegisterPeer<TStaticText>(Plain<TStaticText>);
+  RegisterPeer<TEdit>(Plain<TEdit>);
+  RegisterPeer<TRadioGroup>(Plain<TRadioGroup>);
+  RegisterPeer<TBitBtn>(Plain<TBitBtn>);
+  RegisterPeer<TUpDown>([](TUpDown& c) { return std::make_unique<THeadlessUpDownPeer>(c); });
 }
-std::unique_ptr<TControlPeer> THeadlessBackend::CreatePeer(TRadioGroup&) { return std::make_unique<THeadlessPeer>(); }
-std::unique_ptr<TControlPeer> THeadlessBackend::CreatePeer(TBitBtn&) { return std::make_unique<THeadlessPeer>(); }
 
 std::optional<std::string> THeadlessBackend::Resource(std::string_view name) const {
   auto it = Resources.find(std::string(name));
@@ -53,10 +69,12 @@ std::optional<std::string> THeadlessBackend::Resource(std::string_view name) con
   return it->second;
 }
 
-void THeadlessBackend::ShowError(const std::string& title, const std::string& message) {
+void THeadlessBackend::ShowError(const std::string& title, const std::string& message,
+                                 std::function<void()> closed) {
   LastErrorTitle = title;
   LastError = message;
   if (WhileErrorShown) WhileErrorShown();
+  closed();
 }
 
 }  // namespace vcl

@@ -10,7 +10,7 @@ class TLabel : public TControl {
   explicit TLabel(TComponent* AOwner) : TControl(AOwner) { SetAutoSize(true); }
 
  protected:
-  std::unique_ptr<TControlPeer> MakePeer(TBackend& backend) override;
+  std::unique_ptr<TControlPeer> MakePeer(TPeerFactory& backend) override;
 };
 
 }  // namespace vcl

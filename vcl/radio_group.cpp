@@ -1,6 +1,6 @@
 #include "vcl/radio_group.h"
 
-#include "vcl/backend.h"
+#include "vcl/control_peer.h"
 
 namespace vcl {
 
@@ -28,6 +28,6 @@ void TRadioGroup::UserSelected(int index) {
   Click();
 }
 
-std::unique_ptr<TControlPeer> TRadioGroup::MakePeer(TBackend& backend) { return backend.CreatePeer(*this); }
+std::unique_ptr<TControlPeer> TRadioGroup::MakePeer(TPeerFactory& backend) { return backend.CreatePeerFor(*this); }
 
 }  // namespace vcl

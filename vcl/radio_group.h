@@ -26,7 +26,7 @@ class TRadioGroup : public TWinControl {
   bool CanFocus() const override { return !FItems.empty(); }
 
  protected:
-  std::unique_ptr<TControlPeer> MakePeer(TBackend& backend) override;
+  std::unique_ptr<TControlPeer> MakePeer(TPeerFactory& backend) override;
 
  private:
   std::vector<std::string> FItems;

@@ -11,7 +11,7 @@ class TStaticText : public TWinControl {
   explicit TStaticText(TComponent* AOwner) : TWinControl(AOwner) { SetAutoSize(true); }
 
  protected:
-  std::unique_ptr<TControlPeer> MakePeer(TBackend& backend) override;
+  std::unique_ptr<TControlPeer> MakePeer(TPeerFactory& backend) override;
 };
 
 }  // namespace vcl

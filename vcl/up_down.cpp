@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "vcl/application.h"
-#include "vcl/backend.h"
+#include "vcl/control_peer.h"
 #include "vcl/edit.h"
-#include "vcl/form.h"
 
 namespace vcl {
 
@@ -43,7 +41,7 @@ void TUpDown::SetIncrement(int value) {
 }
 
 std::int16_t TUpDown::Position() const {
-  if (FPeer) return static_cast<const TUpDownPeer&>(*FPeer).Position();
+  if (auto* peer = dynamic_cast<const TUpDownPeer*>(FPeer.get())) return peer->Position();
   return FPosition;
 }
 
@@ -59,7 +57,8 @@ void TUpDown::Click(TUDBtnType button) {
 bool TUpDown::ArrowPressed(TUDBtnType button) {
   if (!CanReceiveInput()) return false;
   // While an error box is up, a held arrow must not go on stepping.
-  if (const TForm* form = ParentForm(); form && form->OwningApplication().ShowingError()) return false;
+  TWinControl* window = ParentWindow();
+  if (window && window->InputSuspended()) return false;
   // With Min above Max the arrows still point the same way on screen.
   const int delta = (button == btNext) == (FMin <= FMax) ? FIncrement : -FIncrement;
   int next = FPosition + delta;
@@ -73,7 +72,16 @@ bool TUpDown::ArrowPressed(TUDBtnType button) {
   if (next == FPosition) return false;
   FPosition = static_cast<std::int16_t>(next);
   Changed(TChange::Position);
-  Click(button);
+  // What the step's handler writes is read out as the arrows' new value,
+  // not announced beside it.
+  if (window) window->StepBegins();
+  try {
+    Click(button);
+  } catch (...) {
+    if (window) window->StepEnds();
+    throw;
+  }
+  if (window) window->StepEnds();
   return true;
 }
 
@@ -102,6 +110,13 @@ TEdit* TUpDown::DisplayBox() const {
   return nullptr;
 }
 
-std::unique_ptr<TControlPeer> TUpDown::MakePeer(TBackend& backend) { return backend.CreatePeer(*this); }
+TUpDown* ArrowsReading(const TEdit& box) {
+  const TWinControl* parent = box.Parent();
+  for (int i = 0; parent && i < parent->ControlCount(); ++i)
+    if (auto* arrows = dynamic_cast<TUpDown*>(parent->Controls(i)); arrows && arrows->DisplayBox() == &box) return arrows;
+  return nullptr;
+}
+
+std::unique_ptr<TControlPeer> TUpDown::MakePeer(TPeerFactory& backend) { return backend.CreatePeerFor(*this); }
 
 }  // namespace vcl

@@ -55,7 +55,7 @@ class TUpDown : public TWinControl {
   bool CanFocus() const override { return true; }
 
  protected:
-  std::unique_ptr<TControlPeer> MakePeer(TBackend& backend) override;
+  std::unique_ptr<TControlPeer> MakePeer(TPeerFactory& backend) override;
 
  private:
   int Lowest() const { return FMin < FMax ? FMin : FMax; }
@@ -68,5 +68,8 @@ class TUpDown : public TWinControl {
   bool FWrap = false;
   int FIncrement = 1;
 };
+
+// The up-down whose display box `box` is, if any.
+TUpDown* ArrowsReading(const TEdit& box);
 
 }  // namespace vcl

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "vcl/form.h"
 
 namespace vcl {
 
@@ -10,7 +9,7 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 
 TWinControl::~TWinControl() {
   // While the children still hang below: the focus may be on one of them.
-  if (TForm* form = ParentForm(); form && !FIsForm) form->ControlLeaving(*this);
+  if (TWinControl* window = ParentWindow(); window && window != this) window->ControlLeaving(*this, true);
   TWinControl::DestroyHandle();
   for (TControl* child : FControls) child->FParent = nullptr;
   // Leave the parent's tab list while still a windowed control.
@@ -38,7 +37,7 @@ void TWinControl::SetTabOrder(int value) {
   list.insert(list.begin() + at, this);
 }
 
-void TWinControl::CreateHandle(TBackend& backend) {
+void TWinControl::CreateHandle(TPeerFactory& backend) {
   TControl::CreateHandle(backend);
   for (TControl* child : FControls) child->CreateHandle(backend);
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "vcl/control.h"
+#include "vcl/types.h"
 
 namespace vcl {
 
@@ -30,8 +31,33 @@ class TWinControl : public TControl {
   bool Focusable() const { return CanFocus() && CanReceiveInput(); }
   const std::vector<TWinControl*>& TabList() const { return FTabList; }
 
-  void CreateHandle(TBackend& backend) override;
+  void CreateHandle(TPeerFactory& backend) override;
   void DestroyHandle() override;
+
+  // A top-level window (a form) answers these for the controls on it,
+  // which sit in a lower layer than the form and so reach it only here.
+  // A plain container is no window and ignores them.
+  virtual bool IsTopLevel() const { return false; }
+  // `control` is about to be disabled, hidden, re-parented or (`freed`)
+  // freed.
+  virtual void ControlLeaving(TControl& control, bool freed) {
+    (void)control;
+    (void)freed;
+  }
+  // A control's peer was made anew.
+  virtual void ChildrenChanged() {}
+  // A control was enabled or disabled, shown or hidden.
+  virtual void ControlStateChanged(TControl& control) { (void)control; }
+  // A control's text was written (changed or not).
+  virtual void ControlTextWritten(TControl& control) { (void)control; }
+  // A button closes its window, or hands it its modal result.
+  virtual void CloseWindow() {}
+  virtual void SetWindowModalResult(TModalResult value) { (void)value; }
+  // A modal box is up: held input must stop.
+  virtual bool InputSuspended() const { return false; }
+  // An arrow pair is stepping: what it changes is read out as its value.
+  virtual void StepBegins() {}
+  virtual void StepEnds() {}
 
  private:
   friend class TControl;

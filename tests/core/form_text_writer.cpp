@@ -17,8 +17,12 @@ std::string Flip(std::string s) {
 
 std::string Quoted(const std::string& text) {
   std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("''") : std::string(1, c);
-  return out + "'";
+  for (char c : text) {
+    out += c;
+    if (c == '\'') out += c;
+  }
+  out += '\'';
+  return out;
 }
 
 template <class T>
@@ -50,14 +54,22 @@ class TWriter {
       case TFormValue::String: return Quoted(v.Text);
       case TFormValue::Ident: return Ident(v.Text);
       case TFormValue::Set: {
-        std::string out;
-        for (const std::string& item : v.Items) out += (out.empty() ? "" : ", ") + Ident(item);
-        return "[" + out + "]";
+        std::string out = "[";
+        for (const std::string& item : v.Items) {
+          if (out.size() > 1) out += ", ";
+          out += Ident(item);
+        }
+        out += ']';
+        return out;
       }
       case TFormValue::StringList: {
         std::string out = "(";
-        for (const std::string& item : v.Items) out += " " + Quoted(item);
-        return out + ")";
+        for (const std::string& item : v.Items) {
+          out += ' ';
+          out += Quoted(item);
+        }
+        out += ')';
+        return out;
       }
     }
     return "";

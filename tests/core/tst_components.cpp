@@ -20,10 +20,6 @@
 
 using namespace vcl;
 
-namespace vcl {
-std::unique_ptr<TBackend> CreateDefaultBackend() { return std::make_unique<THeadlessBackend>(); }
-}  // namespace vcl
-
 namespace {
 
 // Counts how often it is freed.
@@ -251,7 +247,8 @@ TEST_F(Components, AnAcceleratorPressesItsEnabledButtonWithoutMovingTheFocus) {
   EXPECT_TRUE(FForm->KeyDown('W', ssAlt));
   EXPECT_EQ(FForm->Retries, 1);
   EXPECT_EQ(FForm->ActiveControl(), FForm->UpDown1);
-  EXPECT_FALSE(FForm->KeyDown('W', 0));  // the letter alone is no accelerator
+  EXPECT_TRUE(FForm->KeyDown('W', 0));  // the letter alone is swallowed, and no accelerator
+  EXPECT_EQ(FForm->Retries, 1);
   EXPECT_FALSE(FForm->KeyDown('Q', ssAlt));
   FForm->BitBtn2->SetEnabled(false);
   EXPECT_TRUE(FForm->KeyDown('W', ssAlt));  // used, but presses nothing
@@ -349,7 +346,7 @@ TEST(Start, AMainFormThatCannotBeMadeIsReportedAndEndsWithCodeOne) {
   TApplication app(std::move(backend));
   class TMissing : public TForm {
    public:
-    explicit TMissing(TComponent* owner) : TForm(owner) { LoadFormResource("TMISSING"); }
+    explicit TMissing(TComponent* owner) : TForm(owner) { ReadFormResource(*this, "TMISSING"); }
     std::string ClassName() const override { return "TMissing"; }
   };
   TMissing* form = nullptr;

@@ -20,12 +20,6 @@
 #include "vcl/up_down.h"
 #include "form_text_writer.h"
 
-namespace vcl {
-// The forms here belong to no application; should one be asked for, it
-// needs no window system.
-std::unique_ptr<TBackend> CreateDefaultBackend() { return std::make_unique<THeadlessBackend>(); }
-}  // namespace vcl
-
 using namespace vcl;
 
 namespace {

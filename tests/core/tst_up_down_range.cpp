@@ -5,12 +5,6 @@
 #include "vcl/headless_backend.h"
 #include "vcl/up_down.h"
 
-namespace vcl {
-// The up-downs here sit on no form; should an application be asked for, it
-// needs no window system.
-std::unique_ptr<TBackend> CreateDefaultBackend() { return std::make_unique<THeadlessBackend>(); }
-}  // namespace vcl
-
 using namespace vcl;
 
 namespace {

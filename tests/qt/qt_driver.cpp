@@ -17,8 +17,8 @@
 #include "caesar/caesar.h"
 #include "driver.h"
 #include "vcl/application.h"
-#include "vcl/qt/qt_backend.h"
-#include "vcl/qt/qt_peer.h"
+#include "vcl/qt/backend.h"
+#include "vcl/qt/peer.h"
 
 using namespace vcl;
 

@@ -10,7 +10,7 @@
 
 #include "caesar/caesar.h"
 #include "user.h"
-#include "vcl/qt/qt_peer.h"
+#include "vcl/qt/peer.h"
 
 class TestAccessibility : public QObject {
   Q_OBJECT

@@ -10,8 +10,9 @@
 #include "caesar/caesar.h"
 #include "user.h"
 #include "vcl/application.h"
-#include "vcl/qt/qt_backend.h"
-#include "vcl/qt/qt_peer.h"
+#include "vcl/form_reader.h"
+#include "vcl/qt/backend.h"
+#include "vcl/qt/peer.h"
 
 using namespace vcl;
 
@@ -194,7 +195,7 @@ class TestApplication : public QObject {
   void aFailedStartShowsTheErrorAndRunsNoLoop() {
     class TBroken : public TForm {
      public:
-      explicit TBroken(TComponent* owner) : TForm(owner) { LoadFormResource("TNOSUCHFORM"); }
+      explicit TBroken(TComponent* owner) : TForm(owner) { ReadFormResource(*this, "TNOSUCHFORM"); }
       std::string ClassName() const override { return "TBroken"; }
     };
     auto app = MakeApplication();

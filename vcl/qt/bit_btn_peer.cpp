@@ -5,8 +5,9 @@
 #include <QShortcutEvent>
 #include <functional>
 
+#include "vcl/accelerator.h"
 #include "vcl/form.h"
-#include "vcl/qt/qt_backend.h"
+#include "vcl/qt/backend.h"
 
 namespace vcl::qt {
 
@@ -35,7 +36,7 @@ class TBitBtnWidget : public QPushButton {
 };
 
 QIcon StockIcon(TBitBtnKind kind) {
-  const char* name = kind == bkOK ? "ok" : kind == bkRetry ? "retry" : kind == bkClose ? "close" : nullptr;
+  const char* name = StockGlyphName(kind);
   if (!name) return {};
   const QString base = QStringLiteral(":/vcl/glyphs/") + QLatin1String(name);
   QIcon icon;
@@ -50,7 +51,7 @@ TQtBitBtnPeer::TQtBitBtnPeer(TQtBackend& backend, TBitBtn& control)
     : TQtPeerOf(backend, control,
                 new TBitBtnWidget(ParentWidget(control), [this](int key) {  // owned by this peer
                   Backend().Deliver([this, key] {
-                    if (TForm* form = Button().ParentForm()) form->KeyDown(static_cast<TKey>(key), ssAlt);
+                    if (TForm* form = GetParentForm(Button())) form->KeyDown(static_cast<TKey>(key), ssAlt);
                   });
                 })) {
   auto* button = static_cast<QPushButton*>(Widget());
@@ -66,7 +67,7 @@ void TQtBitBtnPeer::Sync(TChange what) {
   if (!Widget()) return;
   switch (what) {
     case TChange::Kind:
-    case TChange::Default:
+    case TChange::DefaultFrame:
       ShowKind();
       break;
     default:
@@ -75,13 +76,15 @@ void TQtBitBtnPeer::Sync(TChange what) {
 }
 
 void TQtBitBtnPeer::SyncText() {
-  static_cast<QPushButton*>(Widget())->setText(QString::fromStdString(Button().Caption()));
+  // Qt underlines and binds the letter after "&": exactly the one the
+  // form's rule presses.
+  static_cast<QPushButton*>(Widget())->setText(QString::fromStdString(ParseCaption(Button().Caption()).WithMark()));
 }
 
 void TQtBitBtnPeer::ShowKind() {
   auto* button = static_cast<QPushButton*>(Widget());
   button->setIcon(StockIcon(Button().Kind()));
-  button->setDefault(Button().Default());
+  button->setDefault(Button().DefaultFrame());
 }
 
 }  // namespace vcl::qt

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "vcl/bit_btn.h"
-#include "vcl/qt/qt_peer.h"
+#include "vcl/qt/peer.h"
 
 namespace vcl::qt {
 

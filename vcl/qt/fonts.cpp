@@ -2,6 +2,8 @@
 
 #include <QFontDatabase>
 
+#include "vcl/color.h"
+
 namespace vcl::qt {
 
 void InstallFontSubstitutes() {
@@ -32,9 +34,9 @@ QFont ToQFont(const TFont& font) {
 }
 
 std::optional<QColor> ToQColor(TColor color) {
-  if (IsSystemColor(color) || color == clDefault) return std::nullopt;
-  const auto c = static_cast<std::uint32_t>(color);
-  return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
+  const auto rgb = FixedRGB(color);
+  if (!rgb) return std::nullopt;
+  return QColor(rgb->R, rgb->G, rgb->B);
 }
 
 }  // namespace vcl::qt

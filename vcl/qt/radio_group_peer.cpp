@@ -5,7 +5,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "vcl/qt/qt_backend.h"
+#include "vcl/qt/backend.h"
 
 namespace vcl::qt {
 
@@ -76,7 +76,6 @@ void TQtRadioGroupPeer::RebuildItems() {
     FButtons += button;
   }
   ShowItemIndex();
-  SyncTabStop();
 }
 
 void TQtRadioGroupPeer::ShowItemIndex() {

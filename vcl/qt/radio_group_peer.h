@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include "vcl/qt/qt_peer.h"
+#include "vcl/qt/peer.h"
 #include "vcl/radio_group.h"
 
 class QRadioButton;

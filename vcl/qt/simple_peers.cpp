@@ -4,40 +4,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <cstdlib>
 
-#include "vcl/up_down.h"
 
 namespace vcl::qt {
-
-namespace {
-
-// A caption that ends in a colon and names no control captions the text
-// that follows it on the same line ("Arbeitsstand:" and its date).
-TControl* CaptionedText(const TControl& caption) {
-  const std::string& text = caption.Caption();
-  TWinControl* parent = caption.Parent();
-  if (text.empty() || text.back() != ':' || !parent) return nullptr;
-  TControl* nearest = nullptr;
-  for (int i = 0; i < parent->ControlCount(); ++i) {
-    TControl* c = parent->Controls(i);
-    const bool text_like = dynamic_cast<TLabel*>(c) || dynamic_cast<TStaticText*>(c);
-    const bool same_line = std::abs(c->Top() - caption.Top()) <= 4;
-    if (c == &caption || !text_like || !same_line || c->Left() < caption.Left() + caption.Width()) continue;
-    if (!nearest || c->Left() < nearest->Left()) nearest = c;
-  }
-  return nearest;
-}
-
-// Whether an arrow pair reads this box out already, as its value.
-bool SteppedByArrows(const TEdit& box) {
-  const TWinControl* parent = box.Parent();
-  for (int i = 0; parent && i < parent->ControlCount(); ++i)
-    if (auto* arrows = dynamic_cast<TUpDown*>(parent->Controls(i)); arrows && arrows->DisplayBox() == &box) return true;
-  return false;
-}
-
-}  // namespace
 
 TQtPanelPeer::TQtPanelPeer(TQtBackend& backend, TPanel& control)
     : TQtPeerOf(backend, control, new TPanelFrame(ParentWidget(control))) {  // owned by this peer
@@ -71,7 +40,6 @@ void TQtLabelPeer::Sync(TChange what) {
   if (what != TChange::FocusControl) return TQtPeerOf::Sync(what);
   // Qt's accessibility names a control after the label whose buddy it is.
   TControl* named = Control().FocusControl();
-  if (!named) named = CaptionedText(Control());
   TQtPeer* peer = named ? TQtPeer::Of(*named) : nullptr;
   static_cast<QLabel*>(Widget())->setBuddy(peer ? peer->Widget() : nullptr);
 }
@@ -98,15 +66,9 @@ TQtEditPeer::TQtEditPeer(TQtBackend& backend, TEdit& control)
 }
 
 void TQtEditPeer::SyncText() {
-  auto* edit = static_cast<QLineEdit*>(Widget());
-  const QString text = QString::fromStdString(Control().Text());
-  const bool changed = edit->text() != text;
-  edit->setText(text);
-  // A box that takes no focus is not read when its text changes; a new
-  // result there is told as the box's description, whose change Qt sends
-  // on (AT-SPI: object:property-change:accessible-description).
-  if (changed && edit->isVisible() && !SteppedByArrows(static_cast<TEdit&>(Control())))
-    edit->setAccessibleDescription(text);
+  // A new result is announced by the form (TFormPeer::Announce), since the
+  // box never has the focus that would read it.
+  static_cast<QLineEdit*>(Widget())->setText(QString::fromStdString(Control().Text()));
 }
 
 }  // namespace vcl::qt

@@ -6,7 +6,7 @@
 #include "vcl/group_box.h"
 #include "vcl/label.h"
 #include "vcl/panel.h"
-#include "vcl/qt/qt_peer.h"
+#include "vcl/qt/peer.h"
 #include "vcl/static_text.h"
 
 class QGroupBox;

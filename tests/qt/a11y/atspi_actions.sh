@@ -4,7 +4,7 @@
 # value (out of range refused, and told), "Decrypt" picked by its Toggle
 # action, OK pressed by its Press action, the letters read back; the roles
 # and names of the window, the panel and the arrows; the captions'
-# relations; and the new result told when OK computes it.
+# relations; and the new result announced when OK computes it.
 #
 # usage: atspi_actions.sh PATH_TO_CAESAR
 app=${1:?usage: atspi_actions.sh PATH_TO_CAESAR}
@@ -70,12 +70,14 @@ expect "A and key C again" "$EDIT1" text A "$EDIT2" text C "$EDIT4" text 2
 act "Toggle on Decrypt" do "$DECRYPT" Toggle
 expect "Decrypt picked through AT-SPI swaps the captions" \
   "$DECRYPT" checked yes "$ENCRYPT" checked no "$LABEL1_D" name Ciphertext "$EDIT1_D" text A
-if out=$(tree event object:property-change:accessible-description "$EDIT3_D" then do "$OK" Press 2>&1); then
-  check "OK's result is told as the result box's new description (told: $out)" [ "$out" = Y ]
+# The result box never has the focus: the window announces the result as a
+# notification that appears, named by the box and its new letter.
+if out=$(tree event object:state-changed:showing notification then do "$OK" Press 2>&1); then
+  check "OK's result is announced with the box's name (told: $out)" [ "$out" = "Plaintext: Y" ]
 else
-  fail "OK's result is told: $out"
+  fail "OK's result is announced: $out"
 fi
-expect "Press on OK decrypts A with key C: Y, OK disarmed" "$EDIT3_D" text Y "$EDIT3_D" description Y "$OK" enabled no
+expect "Press on OK decrypts A with key C: Y, OK disarmed" "$EDIT3_D" text Y "$OK" enabled no
 act "Toggle on Encrypt" do "$ENCRYPT" Toggle
 expect "Encrypt back: the captions swap back, the result stays" "$LABEL1" name Plaintext "$EDIT3" text Y
 

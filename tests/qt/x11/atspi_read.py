@@ -193,15 +193,23 @@ def relations(acc):
 
 
 def await_event(app, kind, path, command, target, arg, timeout):
-    """Listens for `kind` from the object at `path` while `command` runs."""
+    """Listens for `kind` from the object at `path` while `command` runs.
+    The path "notification" stands for any notification that appears: its
+    name is what it announces."""
     from gi.repository import GLib
 
-    source = resolve(app, path)
+    any_notification = path == "notification"
+    source = None if any_notification else resolve(app, path)
     seen, got = [], []
 
     def on_event(event):
         seen.append(f"{event.type} from {event.source.getRoleName()}:{event.source.name}")
-        if event.type == kind and event.source == source:
+        if event.type != kind:
+            return
+        if any_notification:
+            if event.source.getRoleName() == "notification" and event.detail1:
+                got.append(event.source.name)
+        elif event.source == source:
             got.append(read(source, "value" if "value" in kind else "text"))
 
     pyatspi.Registry.registerEventListener(on_event, kind)

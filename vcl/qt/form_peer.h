@@ -3,10 +3,11 @@
 #include <QWidget>
 
 #include "vcl/form.h"
-#include "vcl/qt/qt_peer.h"
+#include "vcl/qt/peer.h"
 
 namespace vcl::qt {
 
+class TAnnouncer;
 class TQtFormPeer;
 
 // The top-level window of a form. It hands the keys the form has rules for
@@ -37,6 +38,7 @@ class TQtFormPeer : public TQtPeerOf<TFormPeer> {
   void Hide() override;
   bool Visible() const override;
   void ChildrenCreated() override;
+  void Announce(const std::string& text) override;
   // Qt has given the focus to `widget` of this window.
   void FocusMoved(QWidget* widget);
 
@@ -53,6 +55,7 @@ class TQtFormPeer : public TQtPeerOf<TFormPeer> {
 
  private:
   bool FFrameFitted = false;
+  TAnnouncer* FAnnouncer;  // a child of the window
 };
 
 }  // namespace vcl::qt

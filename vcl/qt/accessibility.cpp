@@ -1,21 +1,35 @@
-#include "vcl/qt/up_down_accessible.h"
+#include "vcl/qt/accessibility.h"
 
 #include <cmath>
 
-#include "vcl/qt/up_down_widget.h"
+#include "vcl/qt/form_peer.h"
+#include "vcl/qt/simple_peers.h"
+#include "vcl/qt/up_down_peer.h"
 
 namespace vcl::qt {
+
+TAnnouncer::TAnnouncer(QWidget* window) : QLabel(window) {
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setGeometry(0, 0, 0, 0);
+  hide();
+}
+
+void TAnnouncer::Say(const QString& text) {
+  hide();
+  setText(text);
+  setAccessibleName(text);
+  show();
+}
 
 TUpDownAccessible::TUpDownAccessible(TUpDownWidget* widget) : QAccessibleWidget(widget, QAccessible::SpinBox) {}
 
 TUpDownWidget* TUpDownAccessible::Arrows() const { return static_cast<TUpDownWidget*>(widget()); }
 
 QString TUpDownAccessible::text(QAccessible::Text t) const {
-  QWidget* box = Arrows()->DisplayBox();
-  QAccessibleInterface* boxInfo = box ? QAccessible::queryAccessibleInterface(box) : nullptr;
-  if (boxInfo && (t == QAccessible::Name || t == QAccessible::Value)) {
-    const QString text = boxInfo->text(t);
-    if (!text.isEmpty()) return text;
+  if (Arrows()->Describe && (t == QAccessible::Name || t == QAccessible::Value)) {
+    const TAccessibleInfo info = Arrows()->Describe();
+    return QString::fromStdString(t == QAccessible::Name ? info.Name : info.ValueText);
   }
   if (t == QAccessible::Value) return QString::number(Arrows()->Position());
   return QAccessibleWidget::text(t);
@@ -81,6 +95,21 @@ QString TUpDownAccessible::attributes(int, int* startOffset, int* endOffset) con
   *startOffset = 0;
   *endOffset = characterCount();
   return {};
+}
+
+QAccessibleInterface* AccessibleFactory(const QString& className, QObject* object) {
+  if (!object || !object->isWidgetType()) return nullptr;
+  auto* widget = static_cast<QWidget*>(object);
+  // Qt's accessibility cache owns what is made here.
+  if (className == QLatin1String(TUpDownWidget::staticMetaObject.className()))
+    return new TUpDownAccessible(static_cast<TUpDownWidget*>(widget));
+  if (className == QLatin1String(TFormWindow::staticMetaObject.className()))
+    return new QAccessibleWidget(widget, QAccessible::Window);
+  if (className == QLatin1String(TAnnouncer::staticMetaObject.className()))
+    return new QAccessibleWidget(widget, QAccessible::Notification);
+  if (className == QLatin1String(TPanelFrame::staticMetaObject.className()))
+    return new QAccessibleWidget(widget, QAccessible::Pane);
+  return nullptr;
 }
 
 }  // namespace vcl::qt

@@ -1,13 +1,14 @@
-#include "vcl/qt/form_window.h"
+#include "vcl/qt/form_peer.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QScreen>
-#include <algorithm>
 
+#include "vcl/geometry.h"
+#include "vcl/qt/accessibility.h"
+#include "vcl/qt/backend.h"
 #include "vcl/qt/fonts.h"
-#include "vcl/qt/qt_backend.h"
 
 namespace vcl::qt {
 
@@ -16,6 +17,8 @@ namespace {
 // The key as the form knows it, or 0 for one it has no rule for.
 TKey FormKey(const QKeyEvent& event) {
   switch (event.key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return vkTab;
     case Qt::Key_Return:
     case Qt::Key_Enter: return vkReturn;
     case Qt::Key_Up: return vkUp;
@@ -45,16 +48,6 @@ void LinkCaptions(const TWinControl& parent) {
   }
 }
 
-// Where a frame of the designed place and size goes on `available`: moved
-// just far enough to lie inside it, and only if it is larger shrunk to it.
-QRect OnScreen(QRect frame, const QRect& available) {
-  frame.setWidth(std::min(frame.width(), available.width()));
-  frame.setHeight(std::min(frame.height(), available.height()));
-  frame.moveLeft(std::clamp(frame.left(), available.left(), available.left() + available.width() - frame.width()));
-  frame.moveTop(std::clamp(frame.top(), available.top(), available.top() + available.height() - frame.height()));
-  return frame;
-}
-
 }  // namespace
 
 TFormWindow::TFormWindow(TQtFormPeer& peer) : QWidget(nullptr), FPeer(peer) {
@@ -74,7 +67,8 @@ bool TFormWindow::eventFilter(QObject* watched, QEvent* event) {
   const TKey formKey = FormKey(*key);
   if (!formKey) return false;
   bool used = false;
-  const TShiftState shift = FormShift(key->modifiers());
+  TShiftState shift = FormShift(key->modifiers());
+  if (key->key() == Qt::Key_Backtab) shift |= ssShift;
   FPeer.Backend().Deliver([&] { used = FPeer.Form().KeyDown(formKey, shift); });
   return used;
 }
@@ -94,9 +88,12 @@ bool TFormWindow::event(QEvent* event) {
 }
 
 TQtFormPeer::TQtFormPeer(TQtBackend& backend, TForm& form)
-    : TQtPeerOf(backend, form, new TFormWindow(*this)) {  // a top-level window, owned by this peer
+    : TQtPeerOf(backend, form, new TFormWindow(*this)),  // a top-level window, owned by this peer
+      FAnnouncer(new TAnnouncer(Widget())) {               // owned by the window
   SyncAll();
 }
+
+void TQtFormPeer::Announce(const std::string& text) { FAnnouncer->Say(QString::fromStdString(text)); }
 
 void TQtFormPeer::Sync(TChange what) {
   QWidget* w = Widget();
@@ -155,7 +152,10 @@ QRect TQtFormPeer::PlacedFrame() const {
   QScreen* screen = QGuiApplication::screenAt(designed.center());
   if (!screen) screen = Widget()->screen();
   if (!screen) return designed;
-  return OnScreen(designed, screen->availableGeometry());
+  const QRect available = screen->availableGeometry();
+  const TRect placed = KeepOnScreen({designed.x(), designed.y(), designed.width(), designed.height()},
+                                    {available.x(), available.y(), available.width(), available.height()});
+  return {placed.Left, placed.Top, placed.Width, placed.Height};
 }
 
 void TQtFormPeer::Show(bool maximized, bool minimized) {
@@ -176,12 +176,7 @@ void TQtFormPeer::Hide() { Widget()->hide(); }
 bool TQtFormPeer::Visible() const { return Widget() && Widget()->isVisible(); }
 
 void TQtFormPeer::ChildrenCreated() {
-  // Qt's chain holds every focusable control; those that are no tab stops
-  // it passes over by their focus policy.
-  QList<QWidget*> chain;
-  for (TWinControl* control : Form().FocusChain(true))
-    if (TQtPeer* peer = TQtPeer::Of(*control)) chain += peer->FocusWidgets();
-  for (qsizetype i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+  // Tab is the form's (TForm::KeyDown); what remains is Qt's caption links.
   LinkCaptions(Form());
 }
 

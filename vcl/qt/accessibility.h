@@ -3,13 +3,37 @@
 #include <QAccessibleTextInterface>
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
+#include <QLabel>
+
+#include "vcl/accessibility.h"
+
+class QObject;
 
 namespace vcl::qt {
 
 class TUpDownWidget;
 
-// An up-down as a spin box: named like the box it steps and read as its
-// letter, its numeric value the position. Its actions and a value set by
+// For QAccessible::installFactory: the accessibility interfaces of the
+// backend's own widgets, where Qt's generic ones would give the wrong role
+// (a form's window as a filler, a panel as a frame) or none at all.
+QAccessibleInterface* AccessibleFactory(const QString& className, QObject* object);
+
+// What a window announces: a notification, which assistive technology
+// speaks when it appears wherever the focus is (Orca reads a notification
+// that becomes showing). It takes no room and no focus; nothing of it is
+// painted.
+class TAnnouncer : public QLabel {
+  Q_OBJECT
+
+ public:
+  explicit TAnnouncer(QWidget* window);
+  // Shows the notification anew with `text`, even if it is the last one.
+  void Say(const QString& text);
+};
+
+// An up-down as a spin box, as the core describes it (AccessibleInfo):
+// named like the box it steps and read as its letter, its numeric value
+// the position. Its actions and a value set by
 // assistive technology go the way of the user's arrow presses.
 // Qt 6.4's AT-SPI bridge carries no value text, so the letter is also the
 // arrows' one-character text (AT-SPI's Text interface), beside the number.

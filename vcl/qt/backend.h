@@ -19,22 +19,12 @@ class TQtBackend : public TBackend {
   explicit TQtBackend(std::function<TShowState()> launchShowState = nullptr);
   ~TQtBackend() override;
 
-  std::unique_ptr<TFormPeer> CreatePeer(TForm& control) override;
-  std::unique_ptr<TControlPeer> CreatePeer(TPanel& control) override;
-  std::unique_ptr<TControlPeer> CreatePeer(TGroupBox& control) override;
-  std::unique_ptr<TControlPeer> CreatePeer(TLabel& control) override;
-  std::unique_ptr<TControlPeer> CreatePeer(TStaticText& control) override;
-  std::unique_ptr<TControlPeer> CreatePeer(TEdit& control) override;
-  std::unique_ptr<TUpDownPeer> CreatePeer(TUpDown& control) override;
-  std::unique_ptr<TControlPeer> CreatePeer(TRadioGroup& control) override;
-  std::unique_ptr<TControlPeer> CreatePeer(TBitBtn& control) override;
-
   std::optional<std::string> Resource(std::string_view name) const override;
   std::string ExecutablePath() const override;
   TShowState LaunchShowState() const override;
   void RunLoop() override;
   void Quit() override;
-  void ShowError(const std::string& title, const std::string& message) override;
+  void ShowError(const std::string& title, const std::string& message, std::function<void()> closed) override;
   void ReleaseInput() override;
 
  private:

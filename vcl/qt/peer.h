@@ -23,7 +23,7 @@ class TQtPeer {
   QWidget* Widget() const { return FWidget; }
   // The widget that children are placed in.
   virtual QWidget* Container() const { return FWidget; }
-  // The widgets that take part in the tab order, in order.
+  // The widgets that hold the control's keyboard focus.
   virtual QList<QWidget*> FocusWidgets() const;
   // The widget that takes the focus when the control is given it.
   virtual QWidget* FocusTarget() const;
@@ -41,7 +41,6 @@ class TQtPeer {
   virtual void Sync(TChange what);
   virtual void SyncText() {}
   virtual void ApplyAutoSize() {}
-  void SyncTabStop();
 
  private:
   TQtBackend& FBackend;

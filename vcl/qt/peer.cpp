@@ -1,4 +1,4 @@
-#include "vcl/qt/qt_peer.h"
+#include "vcl/qt/peer.h"
 
 #include "vcl/qt/contrast.h"
 #include "vcl/qt/fonts.h"
@@ -35,20 +35,7 @@ QWidget* TQtPeer::ParentWidget(const TControl& control) {
 TQtPeer* TQtPeer::Of(const TControl& control) { return dynamic_cast<TQtPeer*>(control.Peer()); }
 
 void TQtPeer::SyncAll() {
-  for (TChange what : {TChange::Font, TChange::Color, TChange::Text, TChange::Enabled, TChange::Bounds,
-                       TChange::Visible, TChange::TabStop})
-    Sync(what);
-}
-
-void TQtPeer::SyncTabStop() {
-  auto* win = dynamic_cast<TWinControl*>(&FControl);
-  if (!win || !win->CanFocus()) return;
-  // Only the Tab part of the widget's own policy follows: whether a click
-  // gives the focus is the widget's nature (a button's yes, an arrow pair's no).
-  for (QWidget* w : FocusWidgets()) {
-    const int policy = w->focusPolicy();
-    w->setFocusPolicy(Qt::FocusPolicy(win->TabStop() ? policy | Qt::TabFocus : policy & ~Qt::TabFocus));
-  }
+  for (TChange what : kInitialChanges) Sync(what);
 }
 
 void TQtPeer::Sync(TChange what) {
@@ -61,9 +48,6 @@ void TQtPeer::Sync(TChange what) {
     case TChange::Enabled:
       // The core has already taken the focus off a control it disables.
       FWidget->setEnabled(FControl.Enabled());
-      break;
-    case TChange::TabStop:
-      SyncTabStop();
       break;
     case TChange::Visible:
       FWidget->setVisible(FControl.Visible());

@@ -7,7 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "vcl/qt/qt_peer.h"
+#include "vcl/accessibility.h"
+#include "vcl/qt/peer.h"
 #include "vcl/up_down.h"
 
 class QFocusFrame;
@@ -30,10 +31,8 @@ class TUpDownWidget : public QWidget {
   int Maximum() const { return std::max(FMin, FMax); }
   void SetPosition(int value) { FPosition = value; }
   void SetRange(int min, int max);
-  // The display box the arrows sit against; assistive technology reads the
-  // arrows by its name and text.
-  QWidget* DisplayBox() const { return FDisplayBox; }
-  void SetDisplayBox(QWidget* box) { FDisplayBox = box; }
+  // What assistive technology is told of the arrows (the core's contract).
+  std::function<TAccessibleInfo()> Describe;
 
   QToolButton* UpButton() const { return FUp; }
   QToolButton* DownButton() const { return FDown; }
@@ -54,7 +53,6 @@ class TUpDownWidget : public QWidget {
  private:
   QToolButton* FUp;
   QToolButton* FDown;
-  QPointer<QWidget> FDisplayBox;
   // Shown around the arrows while they have the keyboard focus; a sibling,
   // owned by the parent widget, since it lies outside the arrows.
   QPointer<QFocusFrame> FFocusFrame;

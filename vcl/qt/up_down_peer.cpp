@@ -1,11 +1,10 @@
-#include "vcl/qt/up_down_widget.h"
+#include "vcl/qt/up_down_peer.h"
 
 #include <QAccessible>
 #include <QFocusFrame>
 #include <QToolButton>
 
-#include "vcl/edit.h"
-#include "vcl/qt/qt_backend.h"
+#include "vcl/qt/backend.h"
 
 namespace vcl::qt {
 
@@ -68,6 +67,7 @@ void TUpDownWidget::focusOutEvent(QFocusEvent* event) {
 
 TQtUpDownPeer::TQtUpDownPeer(TQtBackend& backend, TUpDown& control)
     : TQtPeerOf(backend, control, new TUpDownWidget(ParentWidget(control))) {  // owned by this peer
+  Arrows()->Describe = [this] { return AccessibleInfo(UpDown()); };
   Arrows()->OnArrow = [this](TUDBtnType button) {
     Backend().Deliver([this, button] { UpDown().ArrowPressed(button); });
   };
@@ -97,12 +97,6 @@ void TQtUpDownPeer::Sync(TChange what) {
         QAccessibleValueChangeEvent event(Arrows(), Arrows()->Position());
         QAccessible::updateAccessibility(&event);
       }
-      break;
-    }
-    case TChange::FocusControl: {
-      TEdit* box = UpDown().DisplayBox();
-      TQtPeer* boxPeer = box ? TQtPeer::Of(*box) : nullptr;
-      Arrows()->SetDisplayBox(boxPeer ? boxPeer->Widget() : nullptr);
       break;
     }
     default:

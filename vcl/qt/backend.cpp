@@ -1,4 +1,4 @@
-#include "vcl/qt/qt_backend.h"
+#include "vcl/qt/backend.h"
 
 #include <cerrno>  // program_invocation_name
 
@@ -9,15 +9,15 @@
 #include <QMessageBox>
 #include <QPixmap>
 
-#include "vcl/qt/accessible_factory.h"
+#include "vcl/qt/accessibility.h"
 #include "vcl/qt/application_start.h"
 #include "vcl/qt/bit_btn_peer.h"
 #include "vcl/qt/contrast.h"
 #include "vcl/qt/fonts.h"
-#include "vcl/qt/form_window.h"
+#include "vcl/qt/form_peer.h"
 #include "vcl/qt/radio_group_peer.h"
 #include "vcl/qt/simple_peers.h"
-#include "vcl/qt/up_down_widget.h"
+#include "vcl/qt/up_down_peer.h"
 
 namespace vcl::qt {
 
@@ -40,37 +40,19 @@ TQtBackend::TQtBackend(std::function<TShowState()> launchShowState)
   // XPM image; saying so spares probing every image plugin.
   QPixmap icon;
   if (icon.load(QStringLiteral(":/resources/MAINICON"), "XPM")) QApplication::setWindowIcon(QIcon(icon));
+
+  RegisterPeer<TForm>([this](TForm& c) { return std::make_unique<TQtFormPeer>(*this, c); });
+  RegisterPeer<TPanel>([this](TPanel& c) { return std::make_unique<TQtPanelPeer>(*this, c); });
+  RegisterPeer<TGroupBox>([this](TGroupBox& c) { return std::make_unique<TQtGroupBoxPeer>(*this, c); });
+  RegisterPeer<TLabel>([this](TLabel& c) { return std::make_unique<TQtLabelPeer>(*this, c); });
+  RegisterPeer<TStaticText>([this](TStaticText& c) { return std::make_unique<TQtLabelPeer>(*this, c); });
+  RegisterPeer<TEdit>([this](TEdit& c) { return std::make_unique<TQtEditPeer>(*this, c); });
+  RegisterPeer<TUpDown>([this](TUpDown& c) { return std::make_unique<TQtUpDownPeer>(*this, c); });
+  RegisterPeer<TRadioGroup>([this](TRadioGroup& c) { return std::make_unique<TQtRadioGroupPeer>(*this, c); });
+  RegisterPeer<TBitBtn>([this](TBitBtn& c) { return std::make_unique<TQtBitBtnPeer>(*this, c); });
 }
 
 TQtBackend::~TQtBackend() = default;
-
-std::unique_ptr<TFormPeer> TQtBackend::CreatePeer(TForm& control) {
-  return std::make_unique<TQtFormPeer>(*this, control);
-}
-std::unique_ptr<TControlPeer> TQtBackend::CreatePeer(TPanel& control) {
-  return std::make_unique<TQtPanelPeer>(*this, control);
-}
-std::unique_ptr<TControlPeer> TQtBackend::CreatePeer(TGroupBox& control) {
-  return std::make_unique<TQtGroupBoxPeer>(*this, control);
-}
-std::unique_ptr<TControlPeer> TQtBackend::CreatePeer(TLabel& control) {
-  return std::make_unique<TQtLabelPeer>(*this, control);
-}
-std::unique_ptr<TControlPeer> TQtBackend::CreatePeer(TStaticText& control) {
-  return std::make_unique<TQtLabelPeer>(*this, control);
-}
-std::unique_ptr<TControlPeer> TQtBackend::CreatePeer(TEdit& control) {
-  return std::make_unique<TQtEditPeer>(*this, control);
-}
-std::unique_ptr<TUpDownPeer> TQtBackend::CreatePeer(TUpDown& control) {
-  return std::make_unique<TQtUpDownPeer>(*this, control);
-}
-std::unique_ptr<TControlPeer> TQtBackend::CreatePeer(TRadioGroup& control) {
-  return std::make_unique<TQtRadioGroupPeer>(*this, control);
-}
-std::unique_ptr<TControlPeer> TQtBackend::CreatePeer(TBitBtn& control) {
-  return std::make_unique<TQtBitBtnPeer>(*this, control);
-}
 
 std::optional<std::string> TQtBackend::Resource(std::string_view name) const {
   QFile file(QStringLiteral(":/resources/") + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
@@ -93,8 +75,10 @@ void TQtBackend::ReleaseInput() {
     if (auto* arrows = qobject_cast<TUpDownWidget*>(w)) arrows->Release();
 }
 
-void TQtBackend::ShowError(const std::string& title, const std::string& message) {
+void TQtBackend::ShowError(const std::string& title, const std::string& message, std::function<void()> closed) {
+  // Modal: QMessageBox::critical returns once the box is dismissed.
   QMessageBox::critical(QApplication::activeWindow(), QString::fromStdString(title), QString::fromStdString(message));
+  closed();
 }
 
 }  // namespace vcl::qt

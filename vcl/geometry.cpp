@@ -1,0 +1,15 @@
+#include "vcl/geometry.h"
+
+#include <algorithm>
+
+namespace vcl {
+
+TRect KeepOnScreen(TRect frame, const TRect& available) {
+  frame.Width = std::min(frame.Width, available.Width);
+  frame.Height = std::min(frame.Height, available.Height);
+  frame.Left = std::clamp(frame.Left, available.Left, available.Left + available.Width - frame.Width);
+  frame.Top = std::clamp(frame.Top, available.Top, available.Top + available.Height - frame.Height);
+  return frame;
+}
+
+}  // namespace vcl
