@@ -17,6 +17,7 @@ packages=(
   googletest
   xvfb openbox xdotool wmctrl x11-utils imagemagick
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+  orca speech-dispatcher
   desktop-file-utils
   libxcb-damage0-dev
   dbus librsvg2-bin
