@@ -281,9 +281,10 @@ class Orca:
         tty.setraw(slave)
         self._reader = threading.Thread(target=self._read, daemon=True)
         self._reader.start()
+        self._out = os.path.join(work, "orca.out")
         self.orca = procs.start(["orca", "--user-prefs", prefs, "--debug-file", os.ttyname(slave),
                                  "--disable", "braille", "--disable", "sound"],
-                                env, stdin=subprocess.DEVNULL, stdout=open(os.path.join(work, "orca.out"), "w"),
+                                env, stdin=subprocess.DEVNULL, stdout=open(self._out, "w"),
                                 stderr=subprocess.STDOUT)
         self._slave = slave  # kept open so that the log stays readable after Orca closes it
 
@@ -324,7 +325,10 @@ class Orca:
                 left = deadline - time.monotonic()
                 if left <= 0 or self.orca.poll() is not None:
                     heard = "; ".join(repr(s) for s in self.said[since:]) or "nothing"
-                    ended = f" (Orca ended, exit code {self.orca.returncode})" if self.orca.poll() is not None else ""
+                    ended = ""
+                    if self.orca.poll() is not None:
+                        with open(self._out, errors="replace") as f:
+                            ended = f" (Orca ended, exit code {self.orca.returncode}: {f.read().strip()!r})"
                     raise Failure(f"{what}: not spoken within {timeout:g} s{ended}; spoken since: {heard}")
                 self._cond.wait(left)
 
