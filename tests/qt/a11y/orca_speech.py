@@ -502,7 +502,7 @@ def run(app, work, keep):
         # --- the window and the arrow pairs ---
         since = orca.mark()
         program = Program(session, procs, app, work)
-        opened = checks.hears("the window opens, read by its title", "CÄSAR-Chiffrierung frame", since, 30)
+        checks.hears("the window opens, read by its title", "CÄSAR-Chiffrierung frame", since, 30)
         if checks.hears("the focus starts on the plaintext's arrows, read by their name and letter",
                         "Plaintext A spin button", since, 30) is None:
             return checks  # nothing of the window is heard: the rest would only time out
@@ -515,7 +515,7 @@ def run(app, work, keep):
         stepping = orca.mark()
         first_step = [checks.after(message, utterance, lambda: checks.key(key))
                       for message, key, utterance in steps][0]
-        checks.none_between("opening the window announces nothing", opened, first_step, notification)
+        checks.none_between("opening the window announces nothing", since, first_step, notification)
 
         # --- the buttons and the rest of the round ---
         round_heard = []
