@@ -544,12 +544,16 @@ def run(app, work, keep):
                              lambda: checks.key("Tab"))
 
         # --- the end ---
-        checks.key("alt+c")
+        # By a click: Qt's AT-SPI bridge holds a copy of each key until the
+        # screen reader has answered for it, and frees none left at exit, so
+        # a key that ends the program shows up as Qt's leak in the sanitizer
+        # build. (x11_session ends it by Alt+C, without a screen reader.)
+        checks.click(program.centre("push button:Schließen"))
         rc = program.ended()
         if rc == 0:
-            checks.ok("Alt+C ends the program, exit code 0")
+            checks.ok("a click on Schließen ends the program, exit code 0")
         else:
-            checks.fail(f"Alt+C ends the program: {'it still runs' if rc is None else f'exit code {rc}'}")
+            checks.fail(f"a click on Schließen ends the program: {'it still runs' if rc is None else f'exit code {rc}'}")
         # Qt asks the screen reader about each key first and, when the answer
         # is late (Orca logging everything, on a busy machine), says so and
         # delivers the key itself: timing, not a fault of the program.
