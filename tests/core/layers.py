@@ -11,7 +11,7 @@ import sys
 # Lowest first; a file may include files of its own layer or of any
 # layer before it.
 LAYERS = [
-    ("values", ["types", "font", "color", "geometry"]),
+    ("values", ["types", "font", "color", "contrast", "geometry"]),
     ("peers", ["control_peer"]),
     ("tree", ["component", "control", "win_control"]),
     ("controls", ["accelerator", "edit", "label", "static_text", "panel", "group_box", "up_down", "bit_btn",

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "vcl/accelerator.h"
 #include "vcl/color.h"
+#include "vcl/contrast.h"
 #include "vcl/geometry.h"
 
 using namespace vcl;
@@ -71,6 +74,40 @@ TEST(Colours, PlainColoursHaveTheirRgbSystemColoursNone) {
   EXPECT_FALSE(FixedRGB(clBtnFace));
   EXPECT_FALSE(FixedRGB(clWindowText));
   EXPECT_FALSE(FixedRGB(clDefault));
+}
+
+TEST(Colours, ContrastIsMeasuredAsTheWebsGuidelinesDo) {
+  EXPECT_NEAR(ContrastRatio({0, 0, 0}, {255, 255, 255}), 21.0, 1e-9);
+  EXPECT_NEAR(ContrastRatio({255, 255, 255}, {0, 0, 0}), 21.0, 1e-9);
+  EXPECT_NEAR(ContrastRatio({119, 119, 119}, {255, 255, 255}), 4.48, 0.01);
+  EXPECT_NEAR(ContrastRatio({12, 34, 56}, {12, 34, 56}), 1.0, 1e-9);
+}
+
+struct TLegibleCase {
+  const char* Name;
+  TRGB Text, Background;
+};
+
+TEST(Colours, AColourTooFaintIsMovedJustFarEnoughAndKeepsItsHue) {
+  const TLegibleCase cases[] = {
+      {"green on a light face", {0, 128, 0}, {239, 239, 239}},
+      {"green on a dark face", {0, 128, 0}, {49, 54, 59}},
+      {"grey on white", {160, 160, 160}, {255, 255, 255}},
+      {"grey on black", {90, 90, 90}, {0, 0, 0}},
+      {"blue on a mid grey", {0, 0, 255}, {128, 128, 128}},
+  };
+  for (const TLegibleCase& c : cases) {
+    const TRGB shown = Legible(c.Text, c.Background);
+    EXPECT_GE(ContrastRatio(shown, c.Background), 4.5) << c.Name;
+    // The same hue: the channels keep their order, and a grey stays grey.
+    const auto order = [](const TRGB& x) { return std::make_tuple(x.R < x.G, x.G < x.B, x.R < x.B); };
+    EXPECT_EQ(order(shown), order(c.Text)) << c.Name;
+    // Each case needed the change.
+    EXPECT_LT(ContrastRatio(c.Text, c.Background), 4.5) << c.Name;
+  }
+  // Already legible: unchanged.
+  EXPECT_EQ(Legible({0, 0, 0}, {255, 255, 255}), (TRGB{0, 0, 0}));
+  EXPECT_EQ(Legible({0, 100, 0}, {239, 239, 239}), (TRGB{0, 100, 0}));
 }
 
 }  // namespace
