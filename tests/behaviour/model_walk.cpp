@@ -26,6 +26,8 @@ struct TModel {
   char Output = 'C';
   bool OkArmed = true;
   std::string Focus = "UpDown1";
+  // Where the focus last was: Tab goes on from there when the window has it.
+  std::string Rest = "UpDown1";
   bool Closed = false;
 
   static void Step(int& position, int by) { position = std::clamp(position + by, int('A'), int('Z')); }
@@ -42,15 +44,15 @@ struct TModel {
   }
   bool OnButton() const { return Focus.rfind("BitBtn", 0) == 0; }
   void Tab() {
-    if (Focus.empty()) {
-      Focus = kChain[0];
-      return;
-    }
-    auto at = std::find(std::begin(kChain), std::end(kChain), Focus) - std::begin(kChain);
+    auto at = std::find(std::begin(kChain), std::end(kChain), Focus.empty() ? Rest : Focus) - std::begin(kChain);
     do {
       at = (at + 1) % std::size(kChain);
     } while (std::string(kChain[at]) == "BitBtn1" && !OkArmed);
-    Focus = kChain[at];
+    FocusOn(kChain[at]);
+  }
+  void FocusOn(const std::string& control) {
+    Focus = control;
+    if (!control.empty()) Rest = control;
   }
   TShown Shows() const {
     return {std::string(1, char(Input)), std::string(1, char(Key)), std::to_string(Key - 'A'),
@@ -60,11 +62,11 @@ struct TModel {
 };
 
 enum TAction {
-  aUp1, aDown1, aUp2, aDown2, aHold, aEncrypt, aDecrypt, aOk, aRetry, aSpace, aEnter, aAltW, aTab, aEscape, aCount
+  aUp1, aDown1, aUp2, aDown2, aHold, aEncrypt, aDecrypt, aOk, aRetry, aSpace, aEnter, aAltW, aTab, aEscape, aLetter, aCount
 };
 const char* const kActionNames[] = {"up arrow 1", "down arrow 1", "up arrow 2", "down arrow 2", "hold an arrow",
                                     "click Encrypt", "click Decrypt", "click OK", "click Retry", "Space",
-                                    "Enter", "Alt+W", "Tab", "Esc"};
+                                    "Enter", "Alt+W", "Tab", "Esc", "a plain letter"};
 
 int EnvInt(const char* name, int fallback) {
   const char* text = std::getenv(name);
@@ -101,16 +103,16 @@ TEST_F(CipherWindow, RandomWalkMatchesTheModel) {
       case aDecrypt:
         D().ClickItem("RadioGroup1", action == aEncrypt ? 0 : 1);
         m.Direction = action == aEncrypt ? 0 : 1;
-        m.Focus = "RadioGroup1";
+        m.FocusOn("RadioGroup1");
         break;
       case aOk:
         D().Click("BitBtn1");
-        if (m.OkArmed) m.Focus = "BitBtn1";
+        if (m.OkArmed) m.FocusOn("BitBtn1");
         m.PressOk();
         break;
       case aRetry:
         D().Click("BitBtn2");
-        m.Focus = "BitBtn2";
+        m.FocusOn("BitBtn2");
         m.Press("BitBtn2");
         break;
       case aSpace:
@@ -125,6 +127,7 @@ TEST_F(CipherWindow, RandomWalkMatchesTheModel) {
       case aAltW: D().Key('W', ssAlt); m.Press("BitBtn2"); break;
       case aTab: D().Key(vkTab); m.Tab(); break;
       case aEscape: D().Key(vkEscape); break;
+      case aLetter: D().Key(TKey("CWSO"[pick(random) % 4])); break;  // no accelerator without Alt
       case aCount: break;
     }
     history = (history + " / " + kActionNames[action]);

@@ -260,6 +260,47 @@ TEST_F(CipherWindow, EnterOnRetryPressesRetryNotOk) {
   EXPECT_TRUE(Shows(expected));
 }
 
+// After OK disarms itself the focus rests on the window; Tab goes on from
+// where it was, to Retry, and Enter before that presses nothing.
+class CipherWindowAfterOk : public CipherWindow, public testing::WithParamInterface<const char*> {};
+
+TEST_P(CipherWindowAfterOk, TabGoesOnToRetry) {
+  ASSERT_TRUE(Press("BitBtn1", GetParam()));
+  TShown expected = AtStart();
+  expected.OkEnabled = false;
+  ASSERT_TRUE(Shows(expected));
+  D().Key(vkReturn);  // nothing has the focus and OK is greyed: nothing happens
+  D().Key(vkTab);
+  ASSERT_TRUE(D().WaitUntil([&] { return D().Focused() == "BitBtn2"; })) << "focus on " << D().Focused();
+  EXPECT_TRUE(Shows(expected));
+  D().Key(vkReturn);  // Retry
+  expected.OkEnabled = true;
+  EXPECT_TRUE(Shows(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, CipherWindowAfterOk, testing::Values("mouse", "space", "enter"));
+
+// A letter without Alt is no accelerator: a stray "c" leaves the window
+// open and a "w" does not arm a greyed OK, wherever the focus is.
+TEST_F(CipherWindow, PlainLettersDoNothing) {
+  ASSERT_TRUE(Press("BitBtn1", "mouse"));
+  TShown expected = AtStart();
+  expected.OkEnabled = false;
+  ASSERT_TRUE(Shows(expected));
+  int steps = 0;
+  for (const char* control : {"UpDown1", "RadioGroup1", "BitBtn2", "BitBtn3"}) {
+    ASSERT_TRUE(TabTo(control));
+    for (TKey letter : {TKey('C'), TKey('W'), TKey('S'), TKey('2')}) D().Key(letter);
+    D().ClickArrow("UpDown2", true);  // the visible change after them
+    ++steps;
+    expected.Key = std::string(1, char('C' + steps));
+    expected.Shift = std::to_string(2 + steps);
+    EXPECT_TRUE(Shows(expected)) << "letters on " << control;
+    EXPECT_TRUE(D().WindowShown()) << "letters on " << control;
+    EXPECT_EQ(D().Focused(), control);
+  }
+}
+
 TEST_F(CipherWindow, EscapeDoesNothing) {
   int steps = 0;
   for (const char* control : {"UpDown1", "BitBtn1", "BitBtn3"}) {

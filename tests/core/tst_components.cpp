@@ -365,4 +365,160 @@ TEST(Start, AMainFormThatCannotBeMadeIsReportedAndEndsWithCodeOne) {
   EXPECT_EQ(app.ExitCode(), 1);
 }
 
+TEST_F(Components, TabGoesRoundTheStopsAndOnFromWhereTheFocusRested) {
+  ASSERT_EQ(FForm->ActiveControl(), FForm->UpDown1);  // shown: the first stop has it
+  struct TCase {
+    TShiftState Shift;
+    const char* Expected;
+  };
+  const TCase round[] = {{0, "RadioGroup1"}, {0, "BitBtn1"},       {0, "BitBtn2"},
+                         {0, "UpDown1"},     {ssShift, "BitBtn2"}, {ssShift, "BitBtn1"}};
+  for (const TCase& c : round) {
+    EXPECT_TRUE(FForm->KeyDown(vkTab, c.Shift));
+    ASSERT_NE(FForm->ActiveControl(), nullptr);
+    EXPECT_EQ(FForm->ActiveControl()->Name(), c.Expected);
+  }
+  // OK disables itself: the focus goes to nobody, and Tab goes on from OK.
+  FForm->BitBtn1->SetEnabled(false);
+  ASSERT_EQ(FForm->ActiveControl(), nullptr);
+  EXPECT_EQ(FForm->FocusRest(), FForm->BitBtn1);
+  EXPECT_TRUE(FForm->KeyDown(vkReturn, 0));  // presses nothing
+  EXPECT_EQ(FForm->Oks + FForm->Retries, 0);
+  FForm->KeyDown(vkTab, 0);
+  EXPECT_EQ(FForm->ActiveControl(), FForm->BitBtn2);
+  // Backwards from a rest, too; a greyed control is passed over.
+  FForm->BitBtn2->SetEnabled(false);
+  FForm->KeyDown(vkTab, ssShift);
+  EXPECT_EQ(FForm->ActiveControl(), FForm->RadioGroup1);
+  // Ctrl+Tab and Alt+Tab are not Tab.
+  EXPECT_FALSE(FForm->KeyDown(vkTab, ssCtrl));
+  EXPECT_FALSE(FForm->KeyDown(vkTab, ssAlt));
+  EXPECT_EQ(FForm->ActiveControl(), FForm->RadioGroup1);
+}
+
+TEST_F(Components, AFreedControlLeavesNoRestBehind) {
+  FForm->SetActiveControl(FForm->BitBtn2);
+  delete FForm->BitBtn2;  // owned by the form, freed early by hand
+  FForm->BitBtn2 = nullptr;
+  EXPECT_EQ(FForm->ActiveControl(), nullptr);
+  EXPECT_EQ(FForm->FocusRest(), nullptr);
+  FForm->KeyDown(vkTab, 0);  // from nowhere: the first stop
+  EXPECT_EQ(FForm->ActiveControl(), FForm->UpDown1);
+}
+
+TEST_F(Components, PlainLettersAndDigitsAreSwallowedAndPressNothing) {
+  for (TWinControl* focus : {static_cast<TWinControl*>(FForm->BitBtn1), static_cast<TWinControl*>(FForm->BitBtn2),
+                             static_cast<TWinControl*>(FForm->UpDown1)}) {
+    FForm->SetActiveControl(focus);
+    for (TKey key : {TKey('C'), TKey('W'), TKey('O'), TKey('0'), TKey('9')}) {
+      EXPECT_TRUE(FForm->KeyDown(key, 0)) << char(key);
+      EXPECT_TRUE(FForm->KeyDown(key, ssShift)) << char(key);
+    }
+    EXPECT_EQ(FForm->ActiveControl(), focus);
+  }
+  EXPECT_EQ(FForm->Oks + FForm->Retries + FForm->Picks, 0);
+  EXPECT_TRUE(FForm->Showing());
+  EXPECT_FALSE(FForm->KeyDown(vkEscape, 0));  // no cancel button: not used
+}
+
+TEST_F(Components, AButtonInAHiddenBoxHasNoAccelerator) {
+  FForm->Box->SetVisible(false);
+  EXPECT_FALSE(FForm->KeyDown('W', ssAlt));
+  EXPECT_EQ(FForm->Retries, 0);
+  FForm->Box->SetVisible(true);
+  EXPECT_TRUE(FForm->KeyDown('W', ssAlt));
+  EXPECT_EQ(FForm->Retries, 1);
+}
+
+TEST_F(Components, TheDefaultFrameIsOnTheButtonEnterPresses) {
+  const auto framed = [&] {
+    std::vector<std::string> out;
+    for (TBitBtn* b : {FForm->BitBtn1, FForm->BitBtn2})
+      if (b->DefaultFrame()) out.push_back(b->Name());
+    return out;
+  };
+  using V = std::vector<std::string>;
+  EXPECT_EQ(framed(), V{"BitBtn1"});  // the default button, the focus elsewhere
+  FForm->SetActiveControl(FForm->BitBtn2);
+  EXPECT_EQ(framed(), V{"BitBtn2"});
+  FForm->FocusReported(FForm->UpDown1);
+  EXPECT_EQ(framed(), V{"BitBtn1"});
+  FForm->BitBtn1->SetEnabled(false);  // Enter presses nothing: no frame
+  EXPECT_EQ(framed(), V{});
+  EXPECT_EQ(FForm->EnterTarget(), nullptr);
+  FForm->BitBtn1->SetEnabled(true);
+  EXPECT_EQ(framed(), V{"BitBtn1"});
+  EXPECT_EQ(FForm->EnterTarget(), FForm->BitBtn1);
+}
+
+TEST_F(Components, AResultWrittenIsAnnouncedButNotAStepsOwnDisplay) {
+  FForm->UpDown1->OnClick = [&](TObject*, TUDBtnType) { FForm->Edit1->SetText("B"); };
+  FForm->UpDown1->ArrowPressed(btNext);  // the arrows read their box out themselves
+  EXPECT_EQ(Backend().Announcements, std::vector<std::string>{});
+  // A box no arrow pair reads: told by its caption's name, even unchanged.
+  FForm->UpDown1->SetLeft(80);
+  FForm->Edit1->SetText("B");
+  FForm->Edit1->SetText("B");
+  EXPECT_EQ(Backend().Announcements, (std::vector<std::string>{"B", "B"}));  // no caption names it
+  // Nothing is told before the window shows.
+  FForm->Close();
+  FForm->Edit1->SetText("Q");
+  EXPECT_EQ(Backend().Announcements.size(), 2u);
+}
+
+// A backend that cannot make one kind of control.
+class TNoEditBackend : public THeadlessBackend {
+ public:
+  TNoEditBackend() {
+    RegisterPeer<TEdit>([](TEdit&) -> std::unique_ptr<TControlPeer> { throw std::runtime_error("no edit here"); });
+  }
+};
+
+TEST(Start, AMainFormWhoseWindowCannotBeMadeIsAFailedStartNotACrash) {
+  auto backend = std::make_unique<TNoEditBackend>();
+  THeadlessBackend& seen = *backend;
+  TApplication app(std::move(backend));
+  TPanelForm* form = nullptr;
+  testing::internal::CaptureStderr();
+  app.CreateForm(form);
+  const std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(form, nullptr);  // freed, and the reference cleared with it
+  EXPECT_EQ(app.MainForm(), nullptr);
+  EXPECT_EQ(app.ComponentCount(), 0);
+  EXPECT_EQ(seen.LastError, "no edit here.");
+  EXPECT_EQ(printed, "headless: no edit here\n");
+  app.Run();
+  EXPECT_EQ(app.ExitCode(), 1);
+}
+
+// A backend whose error box stays up after ShowError returns, as a page's.
+class TLaterBoxBackend : public THeadlessBackend {
+ public:
+  void ShowError(const std::string& title, const std::string& message, std::function<void()> closed) override {
+    LastErrorTitle = title;
+    LastError = message;
+    Dismiss = std::move(closed);
+  }
+  std::function<void()> Dismiss;
+};
+
+TEST(ErrorBox, IsUpUntilDismissedWhereverTheToolkitReturns) {
+  auto backend = std::make_unique<TLaterBoxBackend>();
+  TLaterBoxBackend& box = *backend;
+  TApplication app(std::move(backend));
+  TPanelForm* form = nullptr;
+  app.CreateForm(form);
+  ASSERT_NE(form, nullptr);
+  form->Show();
+  form->UpDown1->OnClick = [](TObject*, TUDBtnType) { throw std::runtime_error("Kaputt"); };
+  box.Deliver([&] { form->UpDown1->ArrowPressed(btNext); });
+  EXPECT_TRUE(app.ShowingError());
+  EXPECT_FALSE(form->UpDown1->ArrowPressed(btNext));  // held input stops while it is up
+  ASSERT_TRUE(box.Dismiss);
+  box.Dismiss();
+  EXPECT_FALSE(app.ShowingError());
+  form->UpDown1->OnClick = nullptr;
+  EXPECT_TRUE(form->UpDown1->ArrowPressed(btNext));
+}
+
 }  // namespace

@@ -68,7 +68,12 @@ class TQtDriver : public TDriver {
   void HoldArrow(const std::string& upDown, bool up, int repeats) override {
     QToolButton* arrow = Arrow(upDown, up);
     int presses = 0;
-    auto counting = QObject::connect(arrow, &QToolButton::pressed, [&] { ++presses; });
+    // Let go at the press asked for, inside its own signal: one pump may
+    // deliver several repeats on a busy machine, and those after it would
+    // be steps nobody asked for.
+    auto counting = QObject::connect(arrow, &QToolButton::pressed, [&] {
+      if (++presses == repeats + 1) arrow->setDown(false);
+    });
     QTest::mousePress(arrow, Qt::LeftButton);
     const bool repeated = WaitUntil([&] { return presses >= repeats + 1; });
     QTest::mouseRelease(arrow, Qt::LeftButton);

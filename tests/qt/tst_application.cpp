@@ -11,6 +11,7 @@
 #include "user.h"
 #include "vcl/application.h"
 #include "vcl/form_reader.h"
+#include "vcl/qt/application_start.h"
 #include "vcl/qt/backend.h"
 #include "vcl/qt/peer.h"
 
@@ -62,6 +63,24 @@ class TestApplication : public QObject {
     QFETCH(QString, path);
     QFETCH(QString, title);
     QCOMPARE(QString::fromStdString(DefaultTitle(path.toStdString())), title);
+  }
+
+  // Only a failure to open a window system is reported as one.
+  void fatalStartMessagesAreToldForWhatTheyAre_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("display");
+    QTest::newRow("no plugin could start") << "This application failed to start because no Qt platform plugin could "
+                                              "be initialized. Reinstalling the application may fix this problem."
+                                           << true;
+    QTest::newRow("no such plugin") << "Could not find the Qt platform plugin \"nosuch\" in \"\"" << true;
+    QTest::newRow("something else") << "QWidget: Must construct a QApplication before a QWidget" << false;
+    QTest::newRow("out of memory") << "Out of memory in QString" << false;
+  }
+
+  void fatalStartMessagesAreToldForWhatTheyAre() {
+    QFETCH(QString, text);
+    QFETCH(bool, display);
+    QCOMPARE(vcl::qt::IsDisplayFailure(text), display);
   }
 
   void titleIsTheProgramsName() {

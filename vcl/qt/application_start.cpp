@@ -54,8 +54,20 @@ std::string Quoted(const char* variable) {
   std::_Exit(1);  // nothing has been made that needs tearing down
 }
 
+// Any other fatal message while Qt starts is reported as what it is, not
+// as a display that could not be opened.
+[[noreturn]] void CannotStart(const QString& text) {
+  std::fprintf(stderr, "%s: Qt could not start: %s\n", gStart->Program,
+               text.split(QLatin1Char('\n')).front().toStdString().c_str());
+  std::fflush(stderr);
+  std::_Exit(1);  // nothing has been made that needs tearing down
+}
+
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (type == QtFatalMsg) CannotOpenDisplay();
+  if (type == QtFatalMsg) {
+    if (IsDisplayFailure(text)) CannotOpenDisplay();
+    CannotStart(text);
+  }
   gStart->Held.push_back({type, context.file, context.function, context.category, context.line, text});
 }
 
@@ -71,6 +83,11 @@ void HandOn(const TMessage& m, QtMessageHandler previous) {
 }
 
 }  // namespace
+
+bool IsDisplayFailure(const QString& fatalText) {
+  // What Qt says when no platform plugin could open a window system.
+  return fatalText.contains(QLatin1String("platform plugin"), Qt::CaseInsensitive);
+}
 
 std::unique_ptr<QApplication> StartApplication(int& argc, char** argv) {
   TStartLog log;

@@ -5,11 +5,8 @@
 
 namespace vcl::qt {
 
-// Contrast as the web's accessibility guidelines measure it, from 1:1 to 21:1.
+// The core's contrast rules (vcl/contrast.h) on Qt's colours.
 double ContrastRatio(const QColor& a, const QColor& b);
-
-// `text` itself if it reaches `ratio` against `background`; otherwise the
-// nearest colour of the same hue, darker or lighter, that does.
 QColor Legible(const QColor& text, const QColor& background, double ratio = 4.5);
 
 // Greyed text stays grey but legible: the Disabled group's text colours
