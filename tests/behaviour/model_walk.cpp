@@ -26,9 +26,16 @@ struct TModel {
   char Output = 'C';
   bool OkArmed = true;
   std::string Focus = "UpDown1";
+  // Where the focus last rested: Tab goes on from there while the window
+  // itself has it (after OK greys itself, Tab reaches Wiederholen).
+  std::string Rest = "UpDown1";
   bool Closed = false;
 
   static void Step(int& position, int by) { position = std::clamp(position + by, int('A'), int('Z')); }
+  void FocusOn(const std::string& control) {
+    Focus = control;
+    Rest = control;
+  }
   void PressOk() {
     if (!OkArmed) return;
     OkArmed = false;
@@ -42,15 +49,16 @@ struct TModel {
   }
   bool OnButton() const { return Focus.rfind("BitBtn", 0) == 0; }
   void Tab() {
-    if (Focus.empty()) {
-      Focus = kChain[0];
+    const std::string from = Focus.empty() ? Rest : Focus;
+    if (from.empty()) {
+      FocusOn(kChain[0]);
       return;
     }
-    auto at = std::find(std::begin(kChain), std::end(kChain), Focus) - std::begin(kChain);
+    auto at = std::find(std::begin(kChain), std::end(kChain), from) - std::begin(kChain);
     do {
       at = (at + 1) % std::size(kChain);
     } while (std::string(kChain[at]) == "BitBtn1" && !OkArmed);
-    Focus = kChain[at];
+    FocusOn(kChain[at]);
   }
   TShown Shows() const {
     return {std::string(1, char(Input)), std::string(1, char(Key)), std::to_string(Key - 'A'),
@@ -101,16 +109,16 @@ TEST_F(CipherWindow, RandomWalkMatchesTheModel) {
       case aDecrypt:
         D().ClickItem("RadioGroup1", action == aEncrypt ? 0 : 1);
         m.Direction = action == aEncrypt ? 0 : 1;
-        m.Focus = "RadioGroup1";
+        m.FocusOn("RadioGroup1");
         break;
       case aOk:
         D().Click("BitBtn1");
-        if (m.OkArmed) m.Focus = "BitBtn1";
+        if (m.OkArmed) m.FocusOn("BitBtn1");
         m.PressOk();
         break;
       case aRetry:
         D().Click("BitBtn2");
-        m.Focus = "BitBtn2";
+        m.FocusOn("BitBtn2");
         m.Press("BitBtn2");
         break;
       case aSpace:
