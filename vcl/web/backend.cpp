@@ -53,6 +53,7 @@ TWebBackend::~TWebBackend() {
   // The boxes are this backend's: nobody is left to be told they closed.
   for (TErrorBox& box : FErrorBoxes) {
     box.Closed.reset();
+    box.MouseDown.reset();
     box.Dialog.call<void>("remove");
   }
   if (FOwnDesktop) FDesktop.call<void>("remove");
@@ -95,6 +96,7 @@ void TWebBackend::ShowError(const std::string& title, const std::string& message
   std::erase_if(FErrorBoxes, [](TErrorBox& box) {
     if (box.Dialog["open"].as<bool>()) return false;
     box.Closed.reset();
+    box.MouseDown.reset();
     box.Dialog.call<void>("remove");
     return true;
   });
@@ -117,9 +119,15 @@ void TWebBackend::ShowError(const std::string& title, const std::string& message
   text.set("id", id + "-message");
   SetAttribute(dialog, "aria-labelledby", id + "-title");
   SetAttribute(dialog, "aria-describedby", id + "-message");
+  TErrorBox box{dialog, nullptr, nullptr};
   // The box counts as up until the page has closed it.
-  auto listener = std::make_unique<TListener>(dialog, "close", [closed = std::move(closed)](val) { closed(); });
-  FErrorBoxes.push_back({dialog, std::move(listener)});
+  box.Closed = std::make_unique<TListener>(dialog, "close", [closed = std::move(closed)](val) { closed(); });
+  // A click beside OK (on the window behind, which is inert) leaves the
+  // focus on OK, as in a native message box.
+  box.MouseDown = std::make_unique<TListener>(dialog, "mousedown", [ok](val event) {
+    if (!ok.call<bool>("contains", event["target"])) event.call<void>("preventDefault");
+  });
+  FErrorBoxes.push_back(std::move(box));
   FDesktop.call<void>("appendChild", dialog);
   dialog.call<void>("showModal");
 }

@@ -51,6 +51,7 @@ class TWebBackend : public TBackend {
   struct TErrorBox {
     val Dialog;
     std::unique_ptr<TListener> Closed;
+    std::unique_ptr<TListener> MouseDown;
   };
 
   val FDesktop;
