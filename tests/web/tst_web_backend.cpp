@@ -160,6 +160,25 @@ TEST_F(WebWindow, ArrowPairsReadAsTheirBoxes) {
   EXPECT_EQ(LabelledBy(spin1), "Ciphertext");
 }
 
+// A caption names what the core says it names, also once that changes:
+// its box by the page's own label link, the arrows at the box by reference.
+TEST_F(WebWindow, ACaptionsLinkFollowsItsFocusControl) {
+  const std::string caption = "#Form1-StaticText1", spin = "#Form1-UpDown2";
+  ASSERT_EQ(Query(caption)["htmlFor"].as<std::string>(), "Form1-Edit2");
+  ASSERT_EQ(Attribute(spin, "aria-labelledby"), "Form1-StaticText1");
+  // "Arbeitsstand:" names a caption, which the core reads as nothing named.
+  EXPECT_EQ(Attribute("#Form1-StaticText3", "for"), "");
+
+  D().Form().StaticText1->SetFocusControl(nullptr);
+  EXPECT_EQ(Attribute(caption, "for"), "");
+  EXPECT_EQ(Attribute(spin, "aria-labelledby"), "");
+  EXPECT_EQ(Attribute(spin, "aria-label"), "");
+
+  D().Form().StaticText1->SetFocusControl(D().Form().Edit2);
+  EXPECT_EQ(Query(caption)["htmlFor"].as<std::string>(), "Form1-Edit2");
+  EXPECT_EQ(LabelledBy(spin), "Key");
+}
+
 // Tab stops are in the page's Tab order, everything else is not; the
 // layout's controls all are, the boxes never.
 TEST_F(WebWindow, OnlyTabStopsAreInThePagesTabOrder) {

@@ -1,6 +1,7 @@
 #include "vcl/web/accessibility.h"
 
 #include "vcl/accessibility.h"
+#include "vcl/win_control.h"
 
 namespace vcl::web {
 
@@ -71,6 +72,14 @@ void ApplyAccessibleInfo(const TWebPeer& peer) {
       break;
     default:
       break;
+  }
+}
+
+void ApplyAccessibleInfoBelow(const TWinControl& parent) {
+  for (int i = 0; i < parent.ControlCount(); ++i) {
+    TControl* c = parent.Controls(i);
+    if (TWebPeer* peer = TWebPeer::Of(*c)) ApplyAccessibleInfo(*peer);
+    if (auto* container = dynamic_cast<TWinControl*>(c)) ApplyAccessibleInfoBelow(*container);
   }
 }
 

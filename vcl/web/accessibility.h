@@ -13,6 +13,10 @@ namespace vcl::web {
 // value text and the caption that names it, a button's shortcut, the box a
 // caption names. Roles are the elements' own, set when they are made.
 void ApplyAccessibleInfo(const TWebPeer& peer);
+// The same for every control below `parent` that has a peer: a caption and
+// the boxes and arrows it names may have their peers made in any order, or
+// change their link later.
+void ApplyAccessibleInfoBelow(const TWinControl& parent);
 
 // A polite live region, seen by assistive technology and by nobody else:
 // what it is told is read out without moving the focus.

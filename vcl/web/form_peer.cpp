@@ -47,16 +47,6 @@ void OrderChildren(const TWinControl& parent) {
   }
 }
 
-// A caption's box may get its peer after the caption's own: once all exist,
-// every link is laid down again.
-void ApplyAccessibleInfoBelow(const TWinControl& parent) {
-  for (int i = 0; i < parent.ControlCount(); ++i) {
-    TControl* c = parent.Controls(i);
-    if (TWebPeer* peer = TWebPeer::Of(*c)) ApplyAccessibleInfo(*peer);
-    if (auto* container = dynamic_cast<TWinControl*>(c)) ApplyAccessibleInfoBelow(*container);
-  }
-}
-
 }  // namespace
 
 TWebFormPeer::TWebFormPeer(TWebBackend& backend, TForm& form)

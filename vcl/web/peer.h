@@ -53,8 +53,9 @@ class TWebPeer {
   virtual void Sync(TChange what);
   virtual void SyncText() {}
   virtual void SyncEnabled();
-  // Tab stops are reached by the page's Tab order too; the rest only by
-  // the program or a click.
+  // Tab stops stand in the page's own tab order too (for whatever moves
+  // the focus without the form's keys, such as assistive technology); the
+  // rest take the focus from the program or a click only.
   virtual void SyncTabStop();
   // For controls that fit their size to their text.
   void ApplyAutoSize();

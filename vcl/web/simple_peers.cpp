@@ -1,6 +1,7 @@
 #include "vcl/web/simple_peers.h"
 
 #include "vcl/accelerator.h"
+#include "vcl/form.h"
 #include "vcl/up_down.h"
 #include "vcl/web/accessibility.h"
 
@@ -26,10 +27,12 @@ TWebLabelPeer::TWebLabelPeer(TWebBackend& backend, TControl& control)
 }
 
 void TWebLabelPeer::Sync(TChange what) {
-  if (what == TChange::FocusControl)
-    ApplyAccessibleInfo(*this);
+  if (what != TChange::FocusControl) return TWebPeerOf::Sync(what);
+  // What the caption names, and what is named after that, follow.
+  if (TForm* form = GetParentForm(Control()))
+    ApplyAccessibleInfoBelow(*form);
   else
-    TWebPeerOf::Sync(what);
+    ApplyAccessibleInfo(*this);
 }
 
 // Shown as the core reads it: without its "&" marks.
