@@ -52,9 +52,8 @@ void ApplyAccessibleInfo(const TWebPeer& peer) {
       // The page's own link between a caption and the box it names; only a
       // box that the caption names for the core gets it.
       const TControl* named = info.Labels;
-      const bool names = named && AccessibleInfo(*named).LabelledBy == &control &&
-                         AccessibleInfo(*named).Role == TAccessibleRole::DisplayBox;
-      if (names)
+      const TAccessibleInfo box = named ? AccessibleInfo(*named) : TAccessibleInfo{};
+      if (named && box.LabelledBy == &control && box.Role == TAccessibleRole::DisplayBox)
         element.set("htmlFor", TWebPeer::ElementId(*named));
       else
         RemoveAttribute(element, "for");
