@@ -11,6 +11,7 @@ import sys
 import unittest
 
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
@@ -35,7 +36,12 @@ class Page(unittest.TestCase):
         cls._server.__exit__(None, None, None)
 
     def wait(self, condition, what):
-        return WebDriverWait(self.driver, TIMEOUT).until(lambda d: condition(), "waited in vain for " + what)
+        """Waits for `condition`; `what` (a text, or a function giving one
+        once the wait is over) says what was waited for."""
+        try:
+            return WebDriverWait(self.driver, TIMEOUT).until(lambda d: condition())
+        except TimeoutException:
+            self.fail("waited in vain for " + (what() if callable(what) else what))
 
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
@@ -45,6 +51,46 @@ class Page(unittest.TestCase):
         self.wait(lambda: self.js("var f = document.getElementById('Form1');"
                                   "return !!f && getComputedStyle(f).visibility === 'visible';"), "the window")
         self.wait(lambda: self.js("return document.activeElement.id") == "Form1-UpDown1", "the first control's focus")
+
+    def frame(self):
+        return self.js("var r = document.getElementById('Form1').getBoundingClientRect();"
+                       "var d = document.getElementById('vcl-desktop').getBoundingClientRect();"
+                       "return [r.left - d.left, r.top - d.top, r.width, r.height];")
+
+    def set_viewport(self, width, height):
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                    {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+        self.wait(lambda: self.js("return [document.documentElement.clientWidth,"
+                                  " document.documentElement.clientHeight]") == [width, height],
+                  "a viewport of %d x %d" % (width, height))
+
+    def live_regions(self):
+        """(text, politeness) of each live region of role status in the
+        browser's accessibility tree."""
+        nodes = self.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+        by_id = {n["nodeId"]: n for n in nodes}
+
+        def role(node):
+            return node.get("role", {}).get("value")
+
+        def text(node):
+            parts = []
+            for child in (by_id.get(i) for i in node.get("childIds", [])):
+                if child is None:
+                    continue
+                if role(child) == "StaticText":
+                    parts.append(child.get("name", {}).get("value", ""))
+                else:
+                    parts.append(text(child))
+            return "".join(parts)
+
+        def live(node):
+            for p in node.get("properties", []):
+                if p["name"] == "live":
+                    return p["value"]["value"]
+            return None
+
+        return [(text(n), live(n)) for n in nodes if role(n) == "status" and not n.get("ignored")]
 
     def press_and_read(self, selector):
         ActionChains(self.driver, duration=0).move_to_element(
@@ -67,6 +113,47 @@ class Page(unittest.TestCase):
             self.assertEqual(loaded, 1, face)
         severe = [e["message"] for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
         self.assertEqual(severe, [])
+
+    def test_the_window_is_kept_inside_the_viewport(self):
+        # (viewport, where the frame is): room for the designed window keeps
+        # it exactly as designed; less moves it just far enough; a smaller
+        # viewport than the window shrinks it to the viewport.
+        cases = [
+            ((1024, 768), [327, 172, 465, 403]),
+            ((700, 500), [235, 97, 465, 403]),
+            ((400, 300), [0, 0, 400, 300]),
+            ((1024, 768), [327, 172, 465, 403]),
+        ]
+        try:
+            with self.subTest("at start"):
+                self.set_viewport(700, 500)
+                self.open_window()
+                self.assertEqual(self.frame(), [235, 97, 465, 403])
+            for (width, height), expected in cases:
+                with self.subTest("on a resize", viewport=(width, height)):
+                    self.set_viewport(width, height)
+                    self.wait(lambda: self.frame() == expected,
+                              lambda: "the frame at %r in %d x %d, not %r" % (expected, width, height, self.frame()))
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+    def test_the_result_is_heard_from_the_live_region(self):
+        self.open_window()
+        self.driver.execute_cdp_cmd("Accessibility.enable", {})
+        try:
+            self.press_and_read("#Form1-BitBtn1")  # A by C: C
+            self.wait(lambda: self.live_regions() == [("Ciphertext: C", "polite")],
+                      lambda: "the result in the accessibility tree, not %r" % (self.live_regions(),))
+            # One letter on, armed again by Alt+W and pressed by Enter: the
+            # region holds the new letter.
+            self.press_and_read("#Form1-UpDown1 .vcl-up")
+            ActionChains(self.driver, duration=0).key_down(Keys.ALT).send_keys("w").key_up(Keys.ALT).perform()
+            self.wait(lambda: not self.js("return document.getElementById('Form1-BitBtn1').disabled"), "OK armed")
+            ActionChains(self.driver, duration=0).send_keys(Keys.ENTER).perform()
+            self.wait(lambda: self.live_regions() == [("Ciphertext: D", "polite")],
+                      lambda: "the new result in the accessibility tree, not %r" % (self.live_regions(),))
+        finally:
+            self.driver.execute_cdp_cmd("Accessibility.disable", {})
 
     def audit(self):
         with open(AXE, encoding="utf-8") as f:

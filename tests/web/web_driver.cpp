@@ -13,7 +13,7 @@
 #include "caesar/caesar.h"
 #include "driver.h"
 #include "vcl/application.h"
-#include "vcl/web/web_backend.h"
+#include "vcl/web/backend.h"
 
 using emscripten::val;
 using namespace vcl;

@@ -1,26 +1,18 @@
 #include "vcl/web/bit_btn_peer.h"
 
-#include <cctype>
+#include "vcl/accelerator.h"
+#include "vcl/web/accessibility.h"
 
 namespace vcl::web {
 
 namespace {
 
-// The stock pictures beside the page (glyphs/), as drawn for the Qt build.
-const char* GlyphName(TBitBtnKind kind) {
-  switch (kind) {
-    case bkOK: return "ok";
-    case bkRetry: return "retry";
-    case bkClose: return "close";
-    case bkCustom: break;
-  }
-  return nullptr;
-}
+val TextNode(const std::string& text) { return Document().call<val>("createTextNode", text); }
 
 }  // namespace
 
 TWebBitBtnPeer::TWebBitBtnPeer(TWebBackend& backend, TBitBtn& control)
-    : TWebPeerOf(backend, control, CreateElement("button", "vcl-bitbtn")),
+    : TWebPeerOf(backend, control, CreateIn(backend, control, "button", "vcl-bitbtn")),
       FGlyph(CreateElement("img", "vcl-glyph")),
       FCaption(CreateElement("span", "vcl-caption")) {
   val button = Element();
@@ -35,46 +27,30 @@ TWebBitBtnPeer::TWebBitBtnPeer(TWebBackend& backend, TBitBtn& control)
   Listen(button, "click", [this](val) { Deliver([this] { Button().Press(); }); });
   SyncAll();
   Sync(TChange::Kind);
-  Sync(TChange::Default);
+  Sync(TChange::DefaultFrame);
 }
 
 void TWebBitBtnPeer::SyncText() {
-  // "&" marks the accelerator's letter ("&&" is a plain ampersand).
-  const std::string& caption = Control().Caption();
+  // The character the form's rule presses with Alt is the one underlined.
+  const TCaptionText caption = ParseCaption(Control().Caption());
   FCaption.set("textContent", "");
-  std::string run;
-  auto flush = [&] {
-    if (run.empty()) return;
-    FCaption.call<void>("appendChild", Document().call<val>("createTextNode", run));
-    run.clear();
-  };
-  std::string shortcut;
-  for (std::size_t i = 0; i < caption.size(); ++i) {
-    if (caption[i] != '&' || i + 1 >= caption.size()) {
-      run += caption[i];
-      continue;
-    }
-    if (caption[i + 1] == '&') {
-      run += '&';
-      ++i;
-      continue;
-    }
-    flush();
+  if (caption.Marked < 0) {
+    FCaption.call<void>("appendChild", TextNode(caption.Text));
+  } else {
+    const auto at = static_cast<std::size_t>(caption.Marked);
+    const std::string marked = caption.MarkedCharacter();
     val letter = CreateElement("u");
-    letter.set("textContent", caption.substr(i + 1, 1));
+    letter.set("textContent", marked);
+    if (at > 0) FCaption.call<void>("appendChild", TextNode(caption.Text.substr(0, at)));
     FCaption.call<void>("appendChild", letter);
-    shortcut = "Alt+" + std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(caption[i + 1]))));
-    ++i;
+    if (at + marked.size() < caption.Text.size())
+      FCaption.call<void>("appendChild", TextNode(caption.Text.substr(at + marked.size())));
   }
-  flush();
-  if (shortcut.empty())
-    RemoveAttribute(Element(), "aria-keyshortcuts");
-  else
-    SetAttribute(Element(), "aria-keyshortcuts", shortcut);
+  ApplyAccessibleInfo(*this);
 }
 
 void TWebBitBtnPeer::SyncGlyph() {
-  const char* name = GlyphName(Button().Kind());
+  const char* name = StockGlyphName(Button().Kind());
   FGlyph["style"].set("display", name ? "" : "none");
   if (name)
     FGlyph.set("src", std::string("glyphs/") + name + (Button().Enabled() ? "" : "_disabled") + ".png");
@@ -90,8 +66,8 @@ void TWebBitBtnPeer::Sync(TChange what) {
     case TChange::Kind:
       SyncGlyph();
       break;
-    case TChange::Default:
-      Element()["classList"].call<void>("toggle", std::string("vcl-default"), Button().Default());
+    case TChange::DefaultFrame:
+      Element()["classList"].call<void>("toggle", std::string("vcl-default"), Button().DefaultFrame());
       break;
     default:
       TWebPeerOf::Sync(what);

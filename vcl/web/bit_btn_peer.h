@@ -1,12 +1,13 @@
 #pragma once
 
 #include "vcl/bit_btn.h"
-#include "vcl/web/web_peer.h"
+#include "vcl/web/peer.h"
 
 namespace vcl::web {
 
-// The page's own push button with the kind's picture, normal or greyed, and
-// its caption with the accelerator's letter underlined.
+// The page's own push button with the kind's picture, normal or greyed, its
+// caption with the marked character underlined, and the default frame where
+// the form puts it.
 class TWebBitBtnPeer : public TWebPeerOf<> {
  public:
   TWebBitBtnPeer(TWebBackend& backend, TBitBtn& control);

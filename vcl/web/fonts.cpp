@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "vcl/color.h"
+
 namespace vcl::web {
 
 namespace {
@@ -28,17 +30,19 @@ void ApplyFont(val element, const TFont& font) {
   if (font.Style() & FontStyleBit(fsUnderline)) decoration += " underline";
   if (font.Style() & FontStyleBit(fsStrikeOut)) decoration += " line-through";
   style.set("textDecoration", decoration.empty() ? std::string("none") : decoration.substr(1));
-  // A system colour is the stylesheet's.
-  style.set("color", IsSystemColor(font.Color()) || font.Color() == clDefault ? std::string() : CssColor(font.Color()));
+  // Text in a system colour, or the default, is the stylesheet's.
+  style.set("color", FixedRGB(font.Color()) ? CssColor(font.Color()) : std::string());
 }
 
 std::string CssColor(TColor color) {
+  if (auto rgb = FixedRGB(color)) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", rgb->R, rgb->G, rgb->B);
+    return text;
+  }
+  // The stylesheet's own colours stand for the system's, by number.
   if (color == clDefault) return "";
-  const auto c = static_cast<std::uint32_t>(color);
-  if (IsSystemColor(color)) return "var(--vcl-system-" + std::to_string(c & 0xFF) + ")";
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02x%02x%02x", c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-  return text;
+  return "var(--vcl-system-" + std::to_string(static_cast<std::uint32_t>(color) & 0xFF) + ")";
 }
 
 }  // namespace vcl::web

@@ -12,7 +12,7 @@ constexpr int kItemHeight = 17;
 }  // namespace
 
 TWebRadioGroupPeer::TWebRadioGroupPeer(TWebBackend& backend, TRadioGroup& control)
-    : TWebPeerOf(backend, control, CreateElement("fieldset", "vcl-groupbox vcl-radiogroup")),
+    : TWebPeerOf(backend, control, CreateIn(backend, control, "fieldset", "vcl-groupbox vcl-radiogroup")),
       FLegend(CreateElement("legend", "vcl-legend")) {
   SetAttribute(Element(), "role", "radiogroup");
   Element().call<void>("appendChild", FLegend);
@@ -53,6 +53,12 @@ void TWebRadioGroupPeer::SyncItems() {
   }
   Layout();
   SyncItemIndex();
+  SyncTabStop();
+}
+
+void TWebRadioGroupPeer::SyncTabStop() {
+  // Each item, as the browser reaches the checked one of a group.
+  for (val& input : FInputs) input.set("tabIndex", TabIndex());
 }
 
 void TWebRadioGroupPeer::Layout() {

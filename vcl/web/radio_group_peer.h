@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "vcl/radio_group.h"
-#include "vcl/web/web_peer.h"
+#include "vcl/web/peer.h"
 
 namespace vcl::web {
 
@@ -18,6 +18,7 @@ class TWebRadioGroupPeer : public TWebPeerOf<> {
  protected:
   void Sync(TChange what) override;
   void SyncText() override;
+  void SyncTabStop() override;
 
  private:
   TRadioGroup& Group() const { return static_cast<TRadioGroup&>(Control()); }

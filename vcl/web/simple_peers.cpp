@@ -1,17 +1,19 @@
 #include "vcl/web/simple_peers.h"
 
+#include "vcl/accelerator.h"
+#include "vcl/form.h"
 #include "vcl/up_down.h"
-#include "vcl/win_control.h"
+#include "vcl/web/accessibility.h"
 
 namespace vcl::web {
 
 TWebPanelPeer::TWebPanelPeer(TWebBackend& backend, TPanel& control)
-    : TWebPeerOf(backend, control, CreateElement("div", "vcl-panel")) {
+    : TWebPeerOf(backend, control, CreateIn(backend, control, "div", "vcl-panel")) {
   SyncAll();
 }
 
 TWebGroupBoxPeer::TWebGroupBoxPeer(TWebBackend& backend, TGroupBox& control)
-    : TWebPeerOf(backend, control, CreateElement("fieldset", "vcl-groupbox")),
+    : TWebPeerOf(backend, control, CreateIn(backend, control, "fieldset", "vcl-groupbox")),
       FLegend(CreateElement("legend", "vcl-legend")) {
   Element().call<void>("appendChild", FLegend);
   SyncAll();
@@ -20,25 +22,24 @@ TWebGroupBoxPeer::TWebGroupBoxPeer(TWebBackend& backend, TGroupBox& control)
 void TWebGroupBoxPeer::SyncText() { FLegend.set("textContent", Control().Caption()); }
 
 TWebLabelPeer::TWebLabelPeer(TWebBackend& backend, TControl& control)
-    : TWebPeerOf(backend, control, CreateElement("label", "vcl-label")) {
+    : TWebPeerOf(backend, control, CreateIn(backend, control, "label", "vcl-label")) {
   SyncAll();
 }
 
 void TWebLabelPeer::Sync(TChange what) {
   if (what != TChange::FocusControl) return TWebPeerOf::Sync(what);
-  // The caption names its control for assistive technology.
-  TWinControl* named = Control().FocusControl();
-  TWebPeer* peer = named ? TWebPeer::Of(*named) : nullptr;
-  if (peer)
-    Element().set("htmlFor", ElementId(*named));
+  // What the caption names, and what is named after that, follow.
+  if (TForm* form = GetParentForm(Control()))
+    ApplyAccessibleInfoBelow(*form);
   else
-    RemoveAttribute(Element(), "for");
+    ApplyAccessibleInfo(*this);
 }
 
-void TWebLabelPeer::SyncText() { Element().set("textContent", Control().Caption()); }
+// Shown as the core reads it: without its "&" marks.
+void TWebLabelPeer::SyncText() { Element().set("textContent", ParseCaption(Control().Caption()).Text); }
 
 TWebEditPeer::TWebEditPeer(TWebBackend& backend, TEdit& control)
-    : TWebPeerOf(backend, control, CreateElement("input", "vcl-edit")) {
+    : TWebPeerOf(backend, control, CreateIn(backend, control, "input", "vcl-edit")) {
   val input = Element();
   input.set("type", "text");
   input.set("readOnly", true);
@@ -49,12 +50,9 @@ TWebEditPeer::TWebEditPeer(TWebBackend& backend, TEdit& control)
 
 void TWebEditPeer::SyncText() {
   Element().set("value", Control().Text());
-  // An arrow pair that this box shows the value of reads its value from it.
-  if (!Control().Parent()) return;
-  const TWinControl& parent = *Control().Parent();
-  for (int i = 0; i < parent.ControlCount(); ++i)
-    if (auto* upDown = dynamic_cast<TUpDown*>(parent.Controls(i)); upDown && upDown->DisplayBox() == &Control())
-      if (TWebPeer* peer = Of(*upDown)) peer->Changed(TChange::FocusControl);
+  // The arrow pair that shows its value in this box reads it from here.
+  if (TUpDown* arrows = ArrowsReading(static_cast<TEdit&>(Control())))
+    if (TWebPeer* peer = Of(*arrows)) ApplyAccessibleInfo(*peer);
 }
 
 }  // namespace vcl::web

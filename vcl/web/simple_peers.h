@@ -3,7 +3,7 @@
 #include "vcl/edit.h"
 #include "vcl/group_box.h"
 #include "vcl/panel.h"
-#include "vcl/web/web_peer.h"
+#include "vcl/web/peer.h"
 
 namespace vcl::web {
 
@@ -27,7 +27,7 @@ class TWebGroupBoxPeer : public TWebPeerOf<> {
 };
 
 // A caption (label or static text): the page's own label, which names the
-// control the caption is for.
+// box the caption is for.
 class TWebLabelPeer : public TWebPeerOf<> {
  public:
   TWebLabelPeer(TWebBackend& backend, TControl& control);
@@ -45,6 +45,8 @@ class TWebEditPeer : public TWebPeerOf<> {
 
  protected:
   void SyncText() override;
+  // A box is never a tab stop.
+  void SyncTabStop() override {}
 };
 
 }  // namespace vcl::web

@@ -1,19 +1,16 @@
 #include "vcl/web/up_down_peer.h"
 
-#include <algorithm>
-
-#include "vcl/edit.h"
-#include "vcl/web/web_backend.h"
+#include "vcl/web/accessibility.h"
+#include "vcl/web/backend.h"
 
 namespace vcl::web {
 
 TWebUpDownPeer::TWebUpDownPeer(TWebBackend& backend, TUpDown& control)
-    : TWebPeerOf(backend, control, CreateElement("div", "vcl-updown")),
+    : TWebPeerOf(backend, control, CreateIn(backend, control, "div", "vcl-updown")),
       FUp(CreateElement("div", "vcl-arrow vcl-up")),
       FDown(CreateElement("div", "vcl-arrow vcl-down")) {
   val spin = Element();
   SetAttribute(spin, "role", "spinbutton");
-  spin.set("tabIndex", 0);
   for (val* arrow : {&FUp, &FDown}) {
     // The arrows are the spin button's own parts, not controls of their own.
     SetAttribute(*arrow, "aria-hidden", "true");
@@ -26,7 +23,6 @@ TWebUpDownPeer::TWebUpDownPeer(TWebBackend& backend, TUpDown& control)
     Listen(*arrow, "mouseleave", [this](val) { Release(); });
   }
   SyncAll();
-  Sync(TChange::Range);
   Sync(TChange::Position);
 }
 
@@ -67,44 +63,26 @@ void TWebUpDownPeer::Release() {
   if (Backend().HeldArrow() == this) Backend().ArrowHeld(nullptr);
 }
 
-void TWebUpDownPeer::SyncValueText() {
-  // The value is read as its display box shows it, and named as that box is.
-  val spin = Element();
-  TEdit* box = UpDown().DisplayBox();
-  if (box && !box->Text().empty())
-    SetAttribute(spin, "aria-valuetext", box->Text());
-  else
-    RemoveAttribute(spin, "aria-valuetext");
-  val labels = box ? Document().call<val>("querySelectorAll", "label[for=\"" + ElementId(*box) + "\"]") : val::null();
-  std::string ids;
-  for (int i = 0, n = labels.isNull() ? 0 : labels["length"].as<int>(); i < n; ++i)
-    ids += (ids.empty() ? "" : " ") + labels[i]["id"].as<std::string>();
-  if (!ids.empty())
-    SetAttribute(spin, "aria-labelledby", ids);
-  else
-    SetAttribute(spin, "aria-label", UpDown().Name());
+void TWebUpDownPeer::SyncTabStop() {
+  // No platform state of its own keeps a greyed spin button out of reach.
+  Element().set("tabIndex", UpDown().Enabled() ? TabIndex() : -1);
 }
 
 void TWebUpDownPeer::Sync(TChange what) {
   switch (what) {
-    case TChange::Range: {
-      const int low = std::min(UpDown().Min(), UpDown().Max());
-      const int high = std::max(UpDown().Min(), UpDown().Max());
-      SetAttribute(Element(), "aria-valuemin", std::to_string(low));
-      SetAttribute(Element(), "aria-valuemax", std::to_string(high));
-      break;
-    }
     case TChange::Position:
+      // Its own attribute first: the core reads the live position from it.
       SetAttribute(Element(), "aria-valuenow", std::to_string(UpDown().StoredPosition()));
-      SyncValueText();
+      ApplyAccessibleInfo(*this);
       break;
+    case TChange::Range:
     case TChange::FocusControl:
-      SyncValueText();
+      ApplyAccessibleInfo(*this);
       break;
     case TChange::Enabled:
       TWebPeerOf::Sync(what);
-      SetAttribute(Element(), "aria-disabled", UpDown().Enabled() ? "false" : "true");
-      Element().set("tabIndex", UpDown().Enabled() ? 0 : -1);
+      SyncTabStop();
+      ApplyAccessibleInfo(*this);
       if (!UpDown().Enabled()) Release();
       break;
     default:

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "vcl/up_down.h"
-#include "vcl/web/web_peer.h"
+#include "vcl/web/peer.h"
 
 namespace vcl::web {
 
@@ -24,13 +24,13 @@ class TWebUpDownPeer : public TWebPeerOf<TUpDownPeer> {
 
  protected:
   void Sync(TChange what) override;
+  void SyncTabStop() override;
 
  private:
   TUpDown& UpDown() const { return static_cast<TUpDown&>(Control()); }
   void Hold(TUDBtnType button, val event);
   void Press(TUDBtnType button);
   void Repeat();
-  void SyncValueText();
 
   val FUp;
   val FDown;

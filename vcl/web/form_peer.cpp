@@ -1,23 +1,26 @@
-#include "vcl/web/form_frame.h"
+#include "vcl/web/form_peer.h"
 
+#include <cmath>
 #include <string>
 
+#include "vcl/web/backend.h"
 #include "vcl/web/fonts.h"
-#include "vcl/web/web_backend.h"
 
 namespace vcl::web {
 
 namespace {
 
-// The key as the form knows it, or 0 for one it has no rule for.
+// The key as the form knows it, or 0 for one it has no rule for (Space is
+// the browser's own: it clicks a focused button).
 TKey FormKey(val event) {
   const std::string key = event["key"].as<std::string>();
+  if (key == "Tab") return vkTab;
   if (key == "Enter") return vkReturn;
   if (key == "ArrowUp") return vkUp;
   if (key == "ArrowDown") return vkDown;
   if (key == "Escape") return vkEscape;
-  // With Alt held, a layout may give another character: the key's place
-  // tells the letter.
+  // With Alt or Shift held, a layout may give another character: the key's
+  // place tells the letter.
   const std::string code = event["code"].as<std::string>();
   if (code.size() == 4 && code.compare(0, 3, "Key") == 0) return static_cast<TKey>(code[3]);
   if (code.size() == 6 && code.compare(0, 5, "Digit") == 0) return static_cast<TKey>(code[5]);
@@ -32,17 +35,8 @@ TShiftState FormShift(val event) {
   return shift;
 }
 
-// A caption's control may get its peer after the caption's own.
-void LinkCaptions(const TWinControl& parent) {
-  for (int i = 0; i < parent.ControlCount(); ++i) {
-    TControl* c = parent.Controls(i);
-    if (TWebPeer* peer = TWebPeer::Of(*c)) peer->Changed(TChange::FocusControl);
-    if (auto* container = dynamic_cast<TWinControl*>(c)) LinkCaptions(*container);
-  }
-}
-
 // Puts each container's windowed children in tab order in the page, so that
-// the browser's own Tab walks them as the form's chain does.
+// the page reads them in the order Tab walks them.
 void OrderChildren(const TWinControl& parent) {
   TWebPeer* peer = TWebPeer::Of(parent);
   for (TWinControl* child : parent.TabList()) {
@@ -56,7 +50,10 @@ void OrderChildren(const TWinControl& parent) {
 }  // namespace
 
 TWebFormPeer::TWebFormPeer(TWebBackend& backend, TForm& form)
-    : TWebPeerOf(backend, form, CreateElement("section", "vcl-form")) {
+    : TWebPeerOf(backend, form, CreateIn(backend, form, "section", "vcl-form")),
+      FTitle(CreateElement("h1", "vcl-title")),
+      FCloseBox(CreateElement("button", "vcl-close")),
+      FClient(CreateElement("div", "vcl-client")) {
   val frame = Element();
   // Until shown the frame is laid out but not seen, so captions can measure.
   frame["style"].set("visibility", "hidden");
@@ -64,10 +61,8 @@ TWebFormPeer::TWebFormPeer(TWebBackend& backend, TForm& form)
   // when no control does, so that keys still reach the form.
   frame.set("tabIndex", -1);
   val bar = CreateElement("div", "vcl-titlebar");
-  FTitle = CreateElement("h1", "vcl-title");
   FTitle.set("id", ElementId(form) + "-caption");
   SetAttribute(frame, "aria-labelledby", ElementId(form) + "-caption");
-  FCloseBox = CreateElement("button", "vcl-close");
   FCloseBox.set("type", "button");
   FCloseBox.set("tabIndex", -1);  // a title bar's box is not in the window's tab order
   SetAttribute(FCloseBox, "aria-label", "Fenster schlie\xC3\x9F" "en");
@@ -76,30 +71,46 @@ TWebFormPeer::TWebFormPeer(TWebBackend& backend, TForm& form)
                 "<path d=\"M0 0L8 8M8 0L0 8\" stroke=\"currentColor\" stroke-width=\"1.6\"/></svg>");
   bar.call<void>("appendChild", FTitle);
   bar.call<void>("appendChild", FCloseBox);
-  FClient = CreateElement("div", "vcl-client");
   frame.call<void>("appendChild", bar);
   frame.call<void>("appendChild", FClient);
+  FLive = std::make_unique<TLiveRegion>(frame);
 
   Listen(frame, "keydown", [this](val event) { KeyDown(event); }, true);
   Listen(frame, "focusin", [this](val event) { FocusIn(event); });
   Listen(frame, "mousedown", [this](val event) { MouseDown(event); });
   Listen(FCloseBox, "click", [this](val) { Deliver([this] { Form().Close(); }); });
+  Listen(val::global("window"), "resize", [this](val) {
+    if (FVisible) Place();
+  });
   SyncAll();
+}
+
+TRect TWebFormPeer::Viewport() const {
+  val desktop = Backend().Desktop().call<val>("getBoundingClientRect");
+  val root = Document()["documentElement"];
+  return {-static_cast<int>(std::lround(desktop["left"].as<double>())),
+          -static_cast<int>(std::lround(desktop["top"].as<double>())), root["clientWidth"].as<int>(),
+          root["clientHeight"].as<int>()};
+}
+
+void TWebFormPeer::Place() {
+  // Left and Top place the outer frame on the page, as on a screen.
+  const TRect designed{Form().Left(), Form().Top(), Form().Width(), Form().Height()};
+  const TRect frame = FVisible ? KeepOnScreen(designed, Viewport()) : designed;
+  val element = Element();
+  SetPixels(element, "left", frame.Left);
+  SetPixels(element, "top", frame.Top);
+  SetPixels(element, "width", frame.Width);
+  SetPixels(element, "height", frame.Height);
+  SetPixels(FClient, "width", frame.Width - 2 * kBorder);
+  SetPixels(FClient, "height", frame.Height - 2 * kBorder - kTitleBar);
 }
 
 void TWebFormPeer::Sync(TChange what) {
   switch (what) {
-    case TChange::Bounds: {
-      // Left and Top place the outer frame on the page, as on a screen.
-      val frame = Element();
-      SetPixels(frame, "left", Form().Left());
-      SetPixels(frame, "top", Form().Top());
-      SetPixels(frame, "width", Form().Width());
-      SetPixels(frame, "height", Form().Height());
-      SetPixels(FClient, "width", Form().Width() - 2 * kBorder);
-      SetPixels(FClient, "height", Form().Height() - 2 * kBorder - kTitleBar);
+    case TChange::Bounds:
+      Place();
       break;
-    }
     case TChange::Color:
       FClient["style"].set("backgroundColor", CssColor(Form().Color()));
       break;
@@ -125,16 +136,10 @@ void TWebFormPeer::Show(bool, bool) {
   frame["style"].set("visibility", "");
   frame["style"].set("display", "");
   FVisible = true;
-  // As a window system activates a new window: the control that should
-  // have the focus gets it, or else the first in the tab order.
-  TWinControl* first = Form().ActiveControl();
-  if (!first)
-    for (TWinControl* c : Form().FocusChain())
-      if (c->Focusable()) {
-        first = c;
-        break;
-      }
-  Focus(first);
+  Place();
+  // As a window system activates a window: the focus goes where the form
+  // has it (the form then gives it to its first tab stop if nobody has it).
+  Focus(Form().ActiveControl());
 }
 
 void TWebFormPeer::Hide() {
@@ -145,8 +150,10 @@ void TWebFormPeer::Hide() {
 
 void TWebFormPeer::ChildrenCreated() {
   OrderChildren(Form());
-  LinkCaptions(Form());
+  ApplyAccessibleInfoBelow(Form());
 }
+
+void TWebFormPeer::Announce(const std::string& text) { FLive->Announce(text); }
 
 void TWebFormPeer::Focus(TWinControl* control) {
   TWebPeer* peer = control ? TWebPeer::Of(*control) : nullptr;
@@ -175,37 +182,17 @@ void TWebFormPeer::MouseDown(val event) {
   if (!control || !control->Focusable()) event.call<void>("preventDefault");
 }
 
-bool TWebFormPeer::WrapTab(bool backwards) {
-  std::vector<TWinControl*> chain;
-  for (TWinControl* c : Form().FocusChain())
-    if (c->Focusable()) chain.push_back(c);
-  if (chain.empty()) return true;
-  TWinControl* active = Form().ActiveControl();
-  if (!backwards && active == chain.back()) {
-    Focus(chain.front());
-    return true;
-  }
-  if (backwards && (!active || active == chain.front())) {
-    Focus(chain.back());
-    return true;
-  }
-  return false;  // the browser's own Tab, through the page order
-}
-
 void TWebFormPeer::KeyDown(val event) {
-  if (event["key"].as<std::string>() == "Tab") {
-    const TShiftState shift = FormShift(event);
-    if (shift & (ssAlt | ssCtrl)) return;
-    if (WrapTab(shift & ssShift)) event.call<void>("preventDefault");
-    return;
-  }
+  // With the system's own modifier the key is the browser's (reload, copy).
+  if (event["metaKey"].as<bool>()) return;
   const TKey key = FormKey(event);
   if (!key) return;
-  bool used = false;
   const TShiftState shift = FormShift(event);
+  // A key whose handler failed was still meant for the form: it must not
+  // reach a focused button as a second press.
+  bool used = true;
   Deliver([&] { used = Form().KeyDown(key, shift); });
   if (used) {
-    // Also keeps a focused button from pressing itself a second time.
     event.call<void>("preventDefault");
     event.call<void>("stopPropagation");
   }

@@ -15,7 +15,11 @@ class TWebBackend;
 
 // What every DOM peer shares: one element, placed absolutely at the
 // control's place within its parent's client area, and kept in step with
-// its enablement, visibility, font and colour.
+// its enablement, visibility, tab stop, font and colour.
+//
+// Every peer is built one way: its constructor makes its element with
+// CreateIn (already inside the parent's container), hands it to this
+// constructor, adds its own parts and ends with SyncAll.
 class TWebPeer {
  public:
   TWebPeer(TWebBackend& backend, TControl& control, val element);
@@ -39,17 +43,28 @@ class TWebPeer {
   static TWebPeer* Of(const TControl& control);
 
  protected:
-  // Brings everything over once the element exists.
+  // A new element of `tag` for `control`, with its id, already inside its
+  // parent's container (a form's on the page's desktop).
+  static val CreateIn(TWebBackend& backend, const TControl& control, const std::string& tag,
+                      const std::string& className);
+
+  // Brings over what a new peer takes from its control (kInitialChanges).
   void SyncAll();
   virtual void Sync(TChange what);
   virtual void SyncText() {}
   virtual void SyncEnabled();
+  // Tab stops stand in the page's own tab order too (for whatever moves
+  // the focus without the form's keys, such as assistive technology); the
+  // rest take the focus from the program or a click only.
+  virtual void SyncTabStop();
   // For controls that fit their size to their text.
   void ApplyAutoSize();
   // Calls `handler` for `type` events on `target` while this peer lives.
   void Listen(val target, const char* type, std::function<void(val)> handler, bool capture = false);
   // Runs a user's input through the backend, which reports what escapes.
   void Deliver(const std::function<void()>& action);
+  // The tab index a focusable element of this control gets.
+  int TabIndex() const;
 
  private:
   TWebBackend& FBackend;

@@ -1,14 +1,19 @@
 #pragma once
 
+#include <memory>
+
 #include "vcl/form.h"
-#include "vcl/web/web_peer.h"
+#include "vcl/geometry.h"
+#include "vcl/web/accessibility.h"
+#include "vcl/web/peer.h"
 
 namespace vcl::web {
 
 // A form as a window-like frame on the page: a title bar with the caption
 // and a close box, and the client area its controls sit in. Its keyboard
-// listener sees every key before the focused control does, so that the
-// form's rules (Enter, accelerators, arrows) hold wherever the focus is.
+// listener sees every key before the focused control does and hands the
+// form the keys it has rules for (Tab, Enter, the arrows, letters and
+// digits); what the form uses, the browser never sees.
 class TWebFormPeer : public TWebPeerOf<TFormPeer> {
  public:
   TWebFormPeer(TWebBackend& backend, TForm& form);
@@ -20,6 +25,7 @@ class TWebFormPeer : public TWebPeerOf<TFormPeer> {
   void Hide() override;
   bool Visible() const override { return FVisible; }
   void ChildrenCreated() override;
+  void Announce(const std::string& text) override;
 
   TForm& Form() const { return static_cast<TForm&>(Control()); }
 
@@ -30,19 +36,24 @@ class TWebFormPeer : public TWebPeerOf<TFormPeer> {
  protected:
   void Sync(TChange what) override;
   void SyncText() override;
+  // The window itself is focusable by the program only (tabIndex -1).
+  void SyncTabStop() override {}
 
  private:
+  // The part of the page the browser shows, in the desktop's coordinates.
+  TRect Viewport() const;
+  // The designed frame, kept inside the viewport once shown.
+  void Place();
   void KeyDown(val event);
-  // Tab and Shift+Tab go round the window, not out of it into the page.
-  bool WrapTab(bool backwards);
   void FocusIn(val event);
   void MouseDown(val event);
   void Focus(TWinControl* control);
   TWinControl* ControlAt(val node) const;
 
-  val FTitle = val::undefined();
-  val FCloseBox = val::undefined();
-  val FClient = val::undefined();
+  val FTitle;
+  val FCloseBox;
+  val FClient;
+  std::unique_ptr<TLiveRegion> FLive;
   bool FVisible = false;
 };
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "vcl/backend.h"
 #include "vcl/web/dom.h"
@@ -16,16 +19,6 @@ class TWebBackend : public TBackend {
   TWebBackend();
   ~TWebBackend() override;
 
-  std::unique_ptr<TFormPeer> CreatePeer(TForm& control) override;
-  std::unique_ptr<TControlPeer> CreatePeer(TPanel& control) override;
-  std::unique_ptr<TControlPeer> CreatePeer(TGroupBox& control) override;
-  std::unique_ptr<TControlPeer> CreatePeer(TLabel& control) override;
-  std::unique_ptr<TControlPeer> CreatePeer(TStaticText& control) override;
-  std::unique_ptr<TControlPeer> CreatePeer(TEdit& control) override;
-  std::unique_ptr<TUpDownPeer> CreatePeer(TUpDown& control) override;
-  std::unique_ptr<TControlPeer> CreatePeer(TRadioGroup& control) override;
-  std::unique_ptr<TControlPeer> CreatePeer(TBitBtn& control) override;
-
   std::optional<std::string> Resource(std::string_view name) const override;
   // The address of the program's script: its file name gives the title.
   std::string ExecutablePath() const override;
@@ -36,7 +29,8 @@ class TWebBackend : public TBackend {
   void RunLoop() override;
   // Ends the program once the current handler has run to its end.
   void Quit() override;
-  void ShowError(const std::string& title, const std::string& message) override;
+  // The page's own modal dialog; `closed` runs on its "close" event.
+  void ShowError(const std::string& title, const std::string& message, std::function<void()> closed) override;
   void ReleaseInput() override;
 
   // The page element the forms go into.
@@ -50,6 +44,16 @@ class TWebBackend : public TBackend {
   TWebUpDownPeer* HeldArrow() const { return FHeld; }
 
  private:
+  // One maker for the peer class P of the control class C.
+  template <class P, class C>
+  void Register();
+
+  struct TErrorBox {
+    val Dialog;
+    std::unique_ptr<TListener> Closed;
+    std::unique_ptr<TListener> MouseDown;
+  };
+
   val FDesktop;
   bool FOwnDesktop = false;
   bool FLoopRunning = false;
@@ -57,7 +61,8 @@ class TWebBackend : public TBackend {
   int FRepeatDelay = 400;
   int FRepeatInterval = 60;
   TWebUpDownPeer* FHeld = nullptr;
-  int FErrorBoxes = 0;  // numbers each box's ids
+  std::vector<TErrorBox> FErrorBoxes;
+  int FErrorBoxesShown = 0;  // numbers each box's ids
 };
 
 }  // namespace vcl::web

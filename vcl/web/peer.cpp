@@ -1,23 +1,27 @@
-#include "vcl/web/web_peer.h"
+#include "vcl/web/peer.h"
 
 #include "vcl/form.h"
+#include "vcl/web/backend.h"
 #include "vcl/web/fonts.h"
-#include "vcl/web/web_backend.h"
 
 namespace vcl::web {
 
 TWebPeer::TWebPeer(TWebBackend& backend, TControl& control, val element)
-    : FBackend(backend), FControl(control), FElement(std::move(element)) {
-  FElement.set("id", ElementId(control));
-  // A form's element goes onto the page; a control's into its parent's.
-  TWebPeer* parent = control.Parent() ? Of(*control.Parent()) : nullptr;
-  (parent ? parent->Container() : backend.Desktop()).call<void>("appendChild", FElement);
-}
+    : FBackend(backend), FControl(control), FElement(std::move(element)) {}
 
 TWebPeer::~TWebPeer() {
   // Listeners first: taking a focused element away may fire events.
   FListeners.clear();
   FElement.call<void>("remove");
+}
+
+val TWebPeer::CreateIn(TWebBackend& backend, const TControl& control, const std::string& tag,
+                       const std::string& className) {
+  val element = CreateElement(tag, className);
+  element.set("id", ElementId(control));
+  TWebPeer* parent = control.Parent() ? Of(*control.Parent()) : nullptr;
+  (parent ? parent->Container() : backend.Desktop()).call<void>("appendChild", element);
+  return element;
 }
 
 val TWebPeer::FocusTarget() const {
@@ -26,7 +30,7 @@ val TWebPeer::FocusTarget() const {
 }
 
 std::string TWebPeer::ElementId(const TControl& control) {
-  const TForm* form = control.ParentForm();
+  const TForm* form = GetParentForm(control);
   if (!form || form == &control) return control.Name();
   return form->Name() + "-" + control.Name();
 }
@@ -34,9 +38,7 @@ std::string TWebPeer::ElementId(const TControl& control) {
 TWebPeer* TWebPeer::Of(const TControl& control) { return dynamic_cast<TWebPeer*>(control.Peer()); }
 
 void TWebPeer::SyncAll() {
-  for (TChange what : {TChange::Font, TChange::Color, TChange::Text, TChange::Enabled, TChange::Bounds,
-                       TChange::Visible})
-    Sync(what);
+  for (TChange what : kInitialChanges) Sync(what);
 }
 
 void TWebPeer::Listen(val target, const char* type, std::function<void(val)> handler, bool capture) {
@@ -45,10 +47,20 @@ void TWebPeer::Listen(val target, const char* type, std::function<void(val)> han
 
 void TWebPeer::Deliver(const std::function<void()>& action) { FBackend.Deliver(action); }
 
+int TWebPeer::TabIndex() const {
+  auto* win = dynamic_cast<const TWinControl*>(&FControl);
+  return win && win->TabStop() ? 0 : -1;
+}
+
 void TWebPeer::SyncEnabled() {
   // Form controls have the platform's own disabled state; the rest show it.
   if (val("disabled").in(FElement)) FElement.set("disabled", !FControl.Enabled());
   FElement["classList"].call<void>("toggle", std::string("vcl-disabled"), !FControl.Enabled());
+}
+
+void TWebPeer::SyncTabStop() {
+  val target = FocusTarget();
+  if (!target.isUndefined()) target.set("tabIndex", TabIndex());
 }
 
 void TWebPeer::ApplyAutoSize() {
@@ -79,6 +91,9 @@ void TWebPeer::Sync(TChange what) {
       break;
     case TChange::Visible:
       FElement["style"].set("display", FControl.Visible() ? "" : "none");
+      break;
+    case TChange::TabStop:
+      SyncTabStop();
       break;
     case TChange::Font:
       ApplyFont(FElement, FControl.Font());

@@ -1,4 +1,4 @@
-#include "vcl/web/web_backend.h"
+#include "vcl/web/backend.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/eventloop.h>
@@ -8,7 +8,7 @@
 #include "vcl/label.h"
 #include "vcl/static_text.h"
 #include "vcl/web/bit_btn_peer.h"
-#include "vcl/web/form_frame.h"
+#include "vcl/web/form_peer.h"
 #include "vcl/web/radio_group_peer.h"
 #include "vcl/web/simple_peers.h"
 #include "vcl/web/up_down_peer.h"
@@ -25,6 +25,11 @@ void EndProgram(void*) {
 
 }  // namespace
 
+template <class P, class C>
+void TWebBackend::Register() {
+  RegisterPeer<C>([this](C& control) { return std::make_unique<P>(*this, control); });
+}
+
 TWebBackend::TWebBackend() : FDesktop(Document().call<val>("getElementById", std::string("vcl-desktop"))) {
   if (FDesktop.isNull()) {
     // A page of its own making: the forms go straight into its body.
@@ -33,38 +38,25 @@ TWebBackend::TWebBackend() : FDesktop(Document().call<val>("getElementById", std
     Document()["body"].call<void>("appendChild", FDesktop);
     FOwnDesktop = true;
   }
+  Register<TWebFormPeer, TForm>();
+  Register<TWebPanelPeer, TPanel>();
+  Register<TWebGroupBoxPeer, TGroupBox>();
+  Register<TWebLabelPeer, TLabel>();
+  Register<TWebLabelPeer, TStaticText>();
+  Register<TWebEditPeer, TEdit>();
+  Register<TWebUpDownPeer, TUpDown>();
+  Register<TWebRadioGroupPeer, TRadioGroup>();
+  Register<TWebBitBtnPeer, TBitBtn>();
 }
 
 TWebBackend::~TWebBackend() {
+  // The boxes are this backend's: nobody is left to be told they closed.
+  for (TErrorBox& box : FErrorBoxes) {
+    box.Closed.reset();
+    box.MouseDown.reset();
+    box.Dialog.call<void>("remove");
+  }
   if (FOwnDesktop) FDesktop.call<void>("remove");
-}
-
-std::unique_ptr<TFormPeer> TWebBackend::CreatePeer(TForm& control) {
-  return std::make_unique<TWebFormPeer>(*this, control);
-}
-std::unique_ptr<TControlPeer> TWebBackend::CreatePeer(TPanel& control) {
-  return std::make_unique<TWebPanelPeer>(*this, control);
-}
-std::unique_ptr<TControlPeer> TWebBackend::CreatePeer(TGroupBox& control) {
-  return std::make_unique<TWebGroupBoxPeer>(*this, control);
-}
-std::unique_ptr<TControlPeer> TWebBackend::CreatePeer(TLabel& control) {
-  return std::make_unique<TWebLabelPeer>(*this, control);
-}
-std::unique_ptr<TControlPeer> TWebBackend::CreatePeer(TStaticText& control) {
-  return std::make_unique<TWebLabelPeer>(*this, control);
-}
-std::unique_ptr<TControlPeer> TWebBackend::CreatePeer(TEdit& control) {
-  return std::make_unique<TWebEditPeer>(*this, control);
-}
-std::unique_ptr<TUpDownPeer> TWebBackend::CreatePeer(TUpDown& control) {
-  return std::make_unique<TWebUpDownPeer>(*this, control);
-}
-std::unique_ptr<TControlPeer> TWebBackend::CreatePeer(TRadioGroup& control) {
-  return std::make_unique<TWebRadioGroupPeer>(*this, control);
-}
-std::unique_ptr<TControlPeer> TWebBackend::CreatePeer(TBitBtn& control) {
-  return std::make_unique<TWebBitBtnPeer>(*this, control);
 }
 
 std::optional<std::string> TWebBackend::Resource(std::string_view name) const {
@@ -97,11 +89,17 @@ void TWebBackend::Quit() {
   emscripten_set_timeout(&EndProgram, 0, nullptr);
 }
 
-void TWebBackend::ShowError(const std::string& title, const std::string& message) {
-  // Boxes already dismissed go; the page's own modal dialog shows the new
-  // one, and its form closes it without any script.
-  val closed = FDesktop.call<val>("querySelectorAll", std::string("dialog.vcl-error:not([open])"));
-  for (int i = 0, n = closed["length"].as<int>(); i < n; ++i) closed[i].call<void>("remove");
+void TWebBackend::ShowError(const std::string& title, const std::string& message, std::function<void()> closed) {
+  // Boxes already dismissed go (never from their own "close" listener);
+  // the page's own modal dialog shows the new one, and its form closes it
+  // without any script.
+  std::erase_if(FErrorBoxes, [](TErrorBox& box) {
+    if (box.Dialog["open"].as<bool>()) return false;
+    box.Closed.reset();
+    box.MouseDown.reset();
+    box.Dialog.call<void>("remove");
+    return true;
+  });
 
   val dialog = CreateElement("dialog", "vcl-error");
   SetAttribute(dialog, "role", "alertdialog");
@@ -116,11 +114,20 @@ void TWebBackend::ShowError(const std::string& title, const std::string& message
   ok.set("autofocus", true);
   form.call<void>("appendChild", ok);
   for (val* part : {&heading, &text, &form}) dialog.call<void>("appendChild", *part);
-  const std::string id = "vcl-error-" + std::to_string(++FErrorBoxes);
+  const std::string id = "vcl-error-" + std::to_string(++FErrorBoxesShown);
   heading.set("id", id + "-title");
   text.set("id", id + "-message");
   SetAttribute(dialog, "aria-labelledby", id + "-title");
   SetAttribute(dialog, "aria-describedby", id + "-message");
+  TErrorBox box{dialog, nullptr, nullptr};
+  // The box counts as up until the page has closed it.
+  box.Closed = std::make_unique<TListener>(dialog, "close", [closed = std::move(closed)](val) { closed(); });
+  // A click beside OK (on the window behind, which is inert) leaves the
+  // focus on OK, as in a native message box.
+  box.MouseDown = std::make_unique<TListener>(dialog, "mousedown", [ok](val event) {
+    if (!ok.call<bool>("contains", event["target"])) event.call<void>("preventDefault");
+  });
+  FErrorBoxes.push_back(std::move(box));
   FDesktop.call<void>("appendChild", dialog);
   dialog.call<void>("showModal");
 }
