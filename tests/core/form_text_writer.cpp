@@ -56,7 +56,12 @@ class TWriter {
       }
       case TFormValue::StringList: {
         std::string out = "(";
-        for (const std::string& item : v.Items) out += " " + Quoted(item);
+        // Appended in two steps: GCC 12 at -O2 warns falsely (-Wrestrict) on
+        // " " + a temporary string.
+        for (const std::string& item : v.Items) {
+          out += ' ';
+          out += Quoted(item);
+        }
         return out + ")";
       }
     }
