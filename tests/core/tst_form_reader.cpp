@@ -4,6 +4,7 @@
 #include <ctime>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <typeinfo>
@@ -294,6 +295,38 @@ TEST(FormReaderOrder, TabOrderSettledOnceAllSiblingsExist) {
     TTestForm form;
     ReadForm(form, "TEST", Description("", children));
     EXPECT_EQ(Names(form.TabList()), c.Order) << c.Children;
+  }
+}
+
+// The same rule on many orders: eight siblings, each stating a tab order of
+// its own or none, in a seeded random order; the expected order is the
+// rule itself, those that state one sorted, then the others as written.
+TEST(FormReaderOrder, TabOrderOfManyShuffledSiblings) {
+  std::mt19937 random(20261216);
+  for (int round = 0; round < 300; ++round) {
+    std::vector<int> values = {0, 1, 2, 3, 4, 5, 6, 7};
+    std::shuffle(values.begin(), values.end(), random);
+    std::string children;
+    std::vector<std::pair<int, std::string>> stated;
+    std::string unstated = " Edit1";
+    for (int i = 0; i < 8; ++i) {
+      const std::string name = "Box" + std::to_string(i);
+      children += "  object " + name + ": TEdit\n";
+      if (random() % 3 != 0) {
+        children += "    TabOrder = " + std::to_string(values[i] * 2) + "\n";
+        stated.emplace_back(values[i], name);
+      } else {
+        unstated += " " + name;
+      }
+      children += "  end\n";
+    }
+    std::sort(stated.begin(), stated.end());
+    std::string expected;
+    for (const auto& [value, name] : stated) expected += (expected.empty() ? "" : " ") + name;
+    expected += expected.empty() ? unstated.substr(1) : unstated;
+    TTestForm form;
+    ReadForm(form, "TEST", Description("", children));
+    ASSERT_EQ(Names(form.TabList()), expected) << children;
   }
 }
 
