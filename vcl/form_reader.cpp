@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "vcl/class_registry.h"
 #include "vcl/form.h"
@@ -18,19 +19,21 @@ std::string Place(TFormPosition where) {
 
 // Puts the parent's tab list into `order` (the same controls) with as few
 // moves as it takes, as each move costs a pass over all the siblings: the
-// longest run of controls already in order stays, and every other control
-// goes right after the one before it in `order`, in that order.
+// most controls that already stand in their order among themselves stay,
+// and every other one goes right after the one before it in `order`, in
+// that order.
 void ArrangeTabList(TWinControl& parent, const std::vector<TWinControl*>& order) {
   std::unordered_map<const TWinControl*, std::size_t> rank;
   for (std::size_t i = 0; i < order.size(); ++i) rank[order[i]] = i;
   std::vector<std::size_t> now;
   for (const TWinControl* c : parent.TabList()) now.push_back(rank.at(c));
-  // The longest increasing run of ranks: ends[n] is where one of length
-  // n + 1 with the least last rank ends, before[i] the element before i in it.
-  constexpr std::size_t none = -1;
+  // The longest increasing subsequence of the ranks: ends[n] is where one of
+  // length n + 1 with the least last rank ends, before[i] what comes before i.
+  constexpr auto none = static_cast<std::size_t>(-1);
   std::vector<std::size_t> ends, before(now.size(), none);
   for (std::size_t i = 0; i < now.size(); ++i) {
-    auto it = std::lower_bound(ends.begin(), ends.end(), now[i], [&](std::size_t e, std::size_t r) { return now[e] < r; });
+    auto it = std::lower_bound(ends.begin(), ends.end(), now[i],
+                               [&](std::size_t e, std::size_t r) { return now[e] < r; });
     if (it != ends.begin()) before[i] = *(it - 1);
     if (it == ends.end())
       ends.push_back(i);
@@ -178,10 +181,10 @@ class TReader {
       Fail(repeated->Property->Value.Where, repeated->Object->Name, repeated->Property->Name,
            std::to_string(value(*repeated)) + " is the tab order of " + first->Object->Name + " already");
     std::vector<TWinControl*> order;
-    std::unordered_map<const TWinControl*, bool> stated;
+    std::unordered_set<const TWinControl*> stated;
     for (const TTabbed& t : tabbed) {
       order.push_back(t.Control);
-      stated[t.Control] = true;
+      stated.insert(t.Control);
     }
     for (TWinControl* c : parent.TabList())
       if (!stated.count(c)) order.push_back(c);

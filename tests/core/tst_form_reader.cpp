@@ -501,10 +501,11 @@ double ReadSeconds(int boxes) {
 // Each control is looked up by name when it is made and named, and when a
 // caption names it; each has its place in the tab order settled. A scan of
 // the controls for any of these makes a read quadratic. Four times the
-// controls take about four times as long when the read is linear (a little
-// more with the lookups' logarithm), sixteen when it is quadratic; 8 lies
-// between with room for noise either way, in any build, sanitized too, and
-// compares the machine with itself, so its speed does not matter.
+// controls take about four times as long when the read is linear (4.4 to
+// 5.1 here, in the plain and the sanitizer build: the lookups' logarithm and
+// the caches), sixteen when it is quadratic (a return to scanning names gave
+// 24); 8 lies between with room for noise. It compares the machine with
+// itself, in processor time, so neither its speed nor its load matters.
 TEST(FormReaderScale, FourTimesTheControlsTakeAboutFourTimesAsLong) {
   const double small = ReadSeconds(4000);
   const double large = ReadSeconds(16000);
