@@ -18,4 +18,6 @@ ctest --test-dir build --output-on-failure || status=1
 ctest --test-dir build-sanitize --output-on-failure || status=1
 CAESAR_WERROR=ON bash tools/test_windows.sh || status=1
 CAESAR_WERROR=ON bash tools/test_web.sh || status=1
+# The form reader under libFuzzer, for a fixed number of inputs.
+CAESAR_WERROR=ON bash tools/fuzz.sh || status=1
 exit $status

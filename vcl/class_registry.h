@@ -32,7 +32,7 @@ using TPropertySetter = std::function<void(TComponent& target, const TFormValue&
 // index into them.
 enum class TPropertyStage {
   Own,        // as soon as the object is made
-  TabOrder,   // the place in the parent's tab order, settled once all siblings exist
+  TabOrder,   // the place in the parent's tab order: checked at once, settled once all siblings exist
   Reference,  // names another control: once every control exists
 };
 

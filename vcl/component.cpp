@@ -36,24 +36,29 @@ void TComponent::SetName(const std::string& value) {
   const TComponent* other = FOwner && !value.empty() ? FOwner->FindComponent(value) : nullptr;
   if (other && other != this)
     throw std::invalid_argument("A component named " + value + " already exists");
+  if (FOwner) {
+    if (!FName.empty()) FOwner->FNames.erase(FName);
+    if (!value.empty()) FOwner->FNames.emplace(value, this);
+  }
   FName = value;
 }
 
 TComponent* TComponent::FindComponent(std::string_view name) const {
-  auto it = std::find_if(FComponents.begin(), FComponents.end(),
-                         [&](const TComponent* c) { return SameText(c->FName, name); });
-  return it == FComponents.end() ? nullptr : *it;
+  auto it = FNames.find(name);
+  return it == FNames.end() ? nullptr : it->second;
 }
 
 void TComponent::DestroyComponents() {
   while (!FComponents.empty()) {
     TComponent* last = FComponents.back();
     FComponents.pop_back();
+    if (!last->FName.empty()) FNames.erase(last->FName);
     last->FOwner = nullptr;
     delete last;  // owned: this is the one place owned components are freed
   }
 }
 
+// Only from the constructor, so the component has no name yet.
 void TComponent::InsertComponent(TComponent* component) {
   component->FOwner = this;
   FComponents.push_back(component);
@@ -61,6 +66,7 @@ void TComponent::InsertComponent(TComponent* component) {
 
 void TComponent::RemoveComponent(TComponent* component) {
   std::erase(FComponents, component);
+  if (!component->FName.empty()) FNames.erase(component->FName);
   component->FOwner = nullptr;
   for (TComponent* sibling : FComponents) sibling->Notification(component);
   Notification(component);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +32,7 @@ class TComponent : public TObject {
   int ComponentCount() const { return static_cast<int>(FComponents.size()); }
   TComponent* Components(int index) const { return FComponents.at(static_cast<std::size_t>(index)); }
   // Names compare without regard to case: an owner never holds two names
-  // that differ only in case.
+  // that differ only in case. An empty name finds nothing.
   TComponent* FindComponent(std::string_view name) const;
 
   // Frees every owned component, the last created first.
@@ -49,6 +50,9 @@ class TComponent : public TObject {
   std::string FName;
   TComponent* FOwner = nullptr;
   std::vector<TComponent*> FComponents;  // owned
+  // The named ones among them, so that a form of many controls is read and
+  // named without a scan per control.
+  std::map<std::string, TComponent*, TTextLess> FNames;
 };
 
 }  // namespace vcl

@@ -1,6 +1,8 @@
 #include "vcl/form_reader.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "vcl/application.h"
 #include "vcl/class_registry.h"
@@ -14,6 +16,39 @@ namespace {
 
 std::string Place(TFormPosition where) {
   return "line " + std::to_string(where.Line) + ", column " + std::to_string(where.Column);
+}
+
+// Puts the parent's tab list into `order` (the same controls) with as few
+// moves as it takes, as each move costs a pass over all the siblings: the
+// most controls that already stand in their order among themselves stay,
+// and every other one goes right after the one before it in `order`, in
+// that order.
+void ArrangeTabList(TWinControl& parent, const std::vector<TWinControl*>& order) {
+  std::unordered_map<const TWinControl*, std::size_t> rank;
+  for (std::size_t i = 0; i < order.size(); ++i) rank[order[i]] = i;
+  std::vector<std::size_t> now;
+  for (const TWinControl* c : parent.TabList()) now.push_back(rank.at(c));
+  // The longest increasing subsequence of the ranks: ends[n] is where one of
+  // length n + 1 with the least last rank ends, before[i] what comes before i.
+  constexpr auto none = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> ends, before(now.size(), none);
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    auto it = std::lower_bound(ends.begin(), ends.end(), now[i],
+                               [&](std::size_t e, std::size_t r) { return now[e] < r; });
+    if (it != ends.begin()) before[i] = *(it - 1);
+    if (it == ends.end())
+      ends.push_back(i);
+    else
+      *it = i;
+  }
+  std::vector<bool> stays(order.size());
+  for (std::size_t i = ends.empty() ? none : ends.back(); i != none; i = before[i]) stays[now[i]] = true;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (stays[i]) continue;
+    // Taken out first, it goes in right after the one before it.
+    const int at = i == 0 ? 0 : order[i - 1]->TabOrder();
+    order[i]->SetTabOrder(i == 0 || at > order[i]->TabOrder() ? at : at + 1);
+  }
 }
 
 class TReader {
@@ -66,7 +101,7 @@ class TReader {
   void CreateChildren(const TFormObject& obj, TWinControl& parent) {
     std::vector<TTabbed> tabbed;
     for (const TFormObject& child : obj.Children) Create(child, parent, tabbed);
-    SettleTabOrder(tabbed);
+    SettleTabOrder(parent, tabbed);
   }
 
   void Create(const TFormObject& obj, TWinControl& parent, std::vector<TTabbed>& tabbed) {
@@ -111,7 +146,7 @@ class TReader {
       switch (known->Stage) {
         case TPropertyStage::Own: Set(*known, target, obj, prop); break;
         case TPropertyStage::TabOrder:
-          Set(*known, target, obj, prop);  // checks the value; the place is settled with the siblings
+          Set(*known, target, obj, prop);  // only checks the value; the place is settled with the siblings
           tabOrder = &prop;
           break;
         case TPropertyStage::Reference: FReferences.push_back({known, &target, &obj, &prop}); break;
@@ -122,18 +157,39 @@ class TReader {
 
   // The children that state a tab order take it, in its order; those that
   // state none follow in the order written. Two with one value would make
-  // the result depend on the order written, so that is a fault.
-  void SettleTabOrder(std::vector<TTabbed> tabbed) {
+  // the result depend on the order written, so that is a fault, reported at
+  // the first written of those that repeat an earlier one's value.
+  void SettleTabOrder(TWinControl& parent, std::vector<TTabbed> tabbed) {
     const auto value = [](const TTabbed& t) { return t.Property->Value.IntValue; };
-    for (std::size_t i = 0; i < tabbed.size(); ++i)
-      for (std::size_t j = 0; j < i; ++j)
-        if (value(tabbed[i]) == value(tabbed[j]))
-          Fail(tabbed[i].Property->Value.Where, tabbed[i].Object->Name, tabbed[i].Property->Name,
-               std::to_string(value(tabbed[i])) + " is the tab order of " + tabbed[j].Object->Name + " already");
-    std::sort(tabbed.begin(), tabbed.end(), [&](const TTabbed& a, const TTabbed& b) { return value(a) < value(b); });
-    // Placing each at its index in turn leaves the ones placed before it,
-    // and the relative order of the rest, alone.
-    for (std::size_t i = 0; i < tabbed.size(); ++i) tabbed[i].Control->SetTabOrder(static_cast<int>(i));
+    const auto writtenBefore = [](const TTabbed& a, const TTabbed& b) {
+      const TFormPosition x = a.Property->Where, y = b.Property->Where;
+      return x.Line != y.Line ? x.Line < y.Line : x.Column < y.Column;
+    };
+    // Sorted, the siblings of one value stand together, in the order written.
+    std::stable_sort(tabbed.begin(), tabbed.end(),
+                     [&](const TTabbed& a, const TTabbed& b) { return value(a) < value(b); });
+    const TTabbed* repeated = nullptr;
+    const TTabbed* first = nullptr;
+    for (std::size_t i = 1, run = 0; i < tabbed.size(); ++i) {
+      if (value(tabbed[i]) != value(tabbed[run])) {
+        run = i;
+      } else if (!repeated || writtenBefore(tabbed[i], *repeated)) {
+        repeated = &tabbed[i];
+        first = &tabbed[run];
+      }
+    }
+    if (repeated)
+      Fail(repeated->Property->Value.Where, repeated->Object->Name, repeated->Property->Name,
+           std::to_string(value(*repeated)) + " is the tab order of " + first->Object->Name + " already");
+    std::vector<TWinControl*> order;
+    std::unordered_set<const TWinControl*> stated;
+    for (const TTabbed& t : tabbed) {
+      order.push_back(t.Control);
+      stated.insert(t.Control);
+    }
+    for (TWinControl* c : parent.TabList())
+      if (!stated.count(c)) order.push_back(c);
+    ArrangeTabList(parent, order);
   }
 
   void Set(const TPropertyInfo& info, TComponent& target, const TFormObject& obj, const TFormProperty& prop) {

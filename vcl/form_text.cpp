@@ -35,6 +35,10 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
+// Deeper than any real window, and shallow enough that reading it, and
+// every walk over the controls after it, stays far from the end of a stack.
+constexpr int kMaxNesting = 100;
+
 bool IsIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
@@ -112,6 +116,8 @@ class TParser {
     obj.Name = ExpectIdent("a component name after \"object\"");
     const std::string outer = FControl;
     FControl = obj.Name;
+    if (++FNesting > kMaxNesting)
+      Fail(obj.Where, "objects nested more than " + std::to_string(kMaxNesting) + " deep");
     Expect(':', "\":\" after the component name");
     obj.ClassName = ExpectIdent("a class name after \":\"");
     for (;;) {
@@ -133,6 +139,7 @@ class TParser {
       obj.Properties.push_back(ParseProperty(word, at));
     }
     FControl = outer;
+    --FNesting;
     return obj;
   }
 
@@ -266,6 +273,7 @@ class TParser {
   int FColumn = 1;
   std::string FControl;
   std::string FProperty;
+  int FNesting = 0;
 };
 
 }  // namespace

@@ -198,8 +198,15 @@ TClassRegistry StandardClasses() {
   win.Name = "TWinControl";
   win.Parent = &controlInfo;
   // TabStop after the class's own default, which its constructor set.
+  // TabOrder is only checked here: the reader places each child once all its
+  // siblings exist, and a place taken now would cost a pass over them.
   win.Properties = {{"TabStop", BoolProp(&TWinControl::SetTabStop)},
-                    {"TabOrder", IntProp(&TWinControl::SetTabOrder, 0, 32767), TPropertyStage::TabOrder}};
+                    {"TabOrder",
+                     [](TComponent& t, const TFormValue& v, TForm&) {
+                       As<TWinControl>(t);
+                       AsInt(v, 0, 32767);
+                     },
+                     TPropertyStage::TabOrder}};
   const TClassInfo& winInfo = r.Add(std::move(win));
 
   // The form itself is never created by the reader, only filled.

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
 #include <fstream>
+#include <iostream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <typeinfo>
@@ -16,6 +20,7 @@
 #include "vcl/form_text.h"
 #include "vcl/headless_backend.h"
 #include "vcl/label.h"
+#include "vcl/panel.h"
 #include "vcl/radio_group.h"
 #include "vcl/up_down.h"
 #include "form_text_writer.h"
@@ -123,6 +128,14 @@ std::string At(int line, int column, const char* control) {
          ", control " + control;
 }
 
+// `depth` panels, each inside the one before, one a line.
+std::string Nested(int depth) {
+  std::string text;
+  for (int n = 1; n <= depth; ++n) text += "object Panel" + std::to_string(n) + ": TPanel\n";
+  for (int n = 1; n <= depth; ++n) text += "end\n";
+  return text;
+}
+
 void PrintTo(const TRejectCase& c, std::ostream* os) { *os << c.Name; }
 
 class FormReaderRejects : public testing::TestWithParam<TRejectCase> {};
@@ -196,6 +209,18 @@ INSTANTIATE_TEST_SUITE_P(
         TRejectCase{"tab_order_given_twice",
                     Description("    TabOrder = 1\n", "  object Edit2: TEdit\n    TabOrder = 1\n  end\n"),
                     At(6, 16, "Edit2") + ", property TabOrder: 1 is the tab order of Edit1 already"},
+        TRejectCase{"two_tab_orders_given_twice",
+                    Description("", "  object A: TEdit\n    TabOrder = 2\n  end\n  object B: TEdit\n    TabOrder = 1\n"
+                                    "  end\n  object C: TEdit\n    TabOrder = 2\n  end\n  object D: TEdit\n"
+                                    "    TabOrder = 1\n  end\n"),
+                    At(11, 16, "C") + ", property TabOrder: 2 is the tab order of A already"},
+        TRejectCase{"tab_order_thrice", Description("    TabOrder = 0\n", "  object A: TEdit\n    TabOrder = 0\n  end\n"
+                                                                        "  object B: TEdit\n    TabOrder = 0\n  end\n"),
+                    At(6, 16, "A") + ", property TabOrder: 0 is the tab order of Edit1 already"},
+        TRejectCase{"tab_order_out_of_range", Description("    TabOrder = 32768\n"),
+                    At(3, 16, "Edit1") + ", property TabOrder: 32768 is out of range 0 to 32767"},
+        TRejectCase{"nested_too_deep", Description("", Nested(100)),
+                    At(103, 1, "Panel100") + ": objects nested more than 100 deep"},
         TRejectCase{"label_holding_a_control",
                     Description("", "  object Label1: TLabel\n    object Edit2: TEdit\n    end\n  end\n"),
                     At(5, 5, "Label1") + ": TLabel cannot hold controls"},
@@ -207,6 +232,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "object Form1: TTestForm\n  object Edit1: TLabel\n  end\nend\n",
                     At(1, 1, "Form1") + ": the control Edit1 is not of the class of its field"}),
     [](const testing::TestParamInfo<TRejectCase>& info) { return std::string(info.param.Name); });
+
+// As deep as a description may nest: the form and 99 panels.
+TEST(FormReaderLimits, NestsAsDeepAsAllowed) {
+  TTestForm form;
+  ReadForm(form, "TEST", Description("", Nested(99)));
+  const TControl* deepest = &Named<TPanel>(form, "Panel99");
+  int depth = 0;
+  for (; deepest; deepest = deepest->Parent()) ++depth;
+  EXPECT_EQ(depth, 100);
+}
 
 // What the old reader got wrong by applying properties in the order written.
 TEST(FormReaderOrder, RangeBeforePositionWhereverWritten) {
@@ -233,6 +268,12 @@ TEST(FormReaderOrder, TabOrderSettledOnceAllSiblingsExist) {
       // Those that state none follow those that do, as written.
       {"A -, B 1, C 0", "C B Edit1 A"},
       {"A 1, B -, C -", "A Edit1 B C"},
+      // One moved to either end, and the stated ones among those that
+      // state none.
+      {"A 3, B 0, C 1, D 2", "B C D A Edit1"},
+      {"A 1, B 2, C 3, D 0", "D A B C Edit1"},
+      {"A -, B 0, C -, D 1", "B D Edit1 A C"},
+      {"A 4, B 3, C 2, D 1", "D C B A Edit1"},
   };
   for (const TCase& c : cases) {
     std::string children;
@@ -249,6 +290,38 @@ TEST(FormReaderOrder, TabOrderSettledOnceAllSiblingsExist) {
     TTestForm form;
     ReadForm(form, "TEST", Description("", children));
     EXPECT_EQ(Names(form.TabList()), c.Order) << c.Children;
+  }
+}
+
+// The same rule on many orders: eight siblings, each stating a tab order of
+// its own or none, in a seeded random order; the expected order is the
+// rule itself, those that state one sorted, then the others as written.
+TEST(FormReaderOrder, TabOrderOfManyShuffledSiblings) {
+  std::mt19937 random(20261216);
+  for (int round = 0; round < 300; ++round) {
+    std::vector<int> values = {0, 1, 2, 3, 4, 5, 6, 7};
+    std::shuffle(values.begin(), values.end(), random);
+    std::string children;
+    std::vector<std::pair<int, std::string>> stated;
+    std::string unstated = " Edit1";
+    for (int i = 0; i < 8; ++i) {
+      const std::string name = "Box" + std::to_string(i);
+      children += "  object " + name + ": TEdit\n";
+      if (random() % 3 != 0) {
+        children += "    TabOrder = " + std::to_string(values[i] * 2) + "\n";
+        stated.emplace_back(values[i], name);
+      } else {
+        unstated += " " + name;
+      }
+      children += "  end\n";
+    }
+    std::sort(stated.begin(), stated.end());
+    std::string expected;
+    for (const auto& [value, name] : stated) expected += (expected.empty() ? "" : " ") + name;
+    expected += expected.empty() ? unstated.substr(1) : unstated;
+    TTestForm form;
+    ReadForm(form, "TEST", Description("", children));
+    ASSERT_EQ(Names(form.TabList()), expected) << children;
   }
 }
 
@@ -335,6 +408,33 @@ TEST(ComponentNames, CompareWithoutCase) {
   EXPECT_EQ(edit->Name(), "EDIT1");
 }
 
+// An owner finds its components by name through an index of its own, which
+// has to follow every rename and every component freed.
+TEST(ComponentNames, FollowRenamesAndFrees) {
+  TComponent owner(nullptr);
+  auto* first = new TComponent(&owner);  // owned by `owner`
+  first->SetName("Edit1");
+  first->SetName("Box1");
+  EXPECT_EQ(owner.FindComponent("Edit1"), nullptr);
+  EXPECT_EQ(owner.FindComponent("box1"), first);
+  auto* second = new TComponent(&owner);  // owned by `owner`
+  second->SetName("EDIT1");  // the old name is free again
+  EXPECT_EQ(owner.FindComponent("Edit1"), second);
+  first->SetName("");
+  EXPECT_EQ(owner.FindComponent("Box1"), nullptr);
+  EXPECT_EQ(owner.FindComponent(""), nullptr);  // nor does the unnamed one answer to ""
+  delete second;  // freed by hand, it takes its name along
+  EXPECT_EQ(owner.FindComponent("Edit1"), nullptr);
+  auto* third = new TComponent(&owner);  // owned by `owner`
+  third->SetName("Edit1");
+  EXPECT_EQ(owner.FindComponent("edit1"), third);
+  owner.DestroyComponents();
+  EXPECT_EQ(owner.FindComponent("Edit1"), nullptr);
+  auto* fourth = new TComponent(&owner);  // owned by `owner`
+  fourth->SetName("Edit1");  // no clash with a freed one
+  EXPECT_EQ(owner.FindComponent("Edit1"), fourth);
+}
+
 // A registration fault: a class whose Create makes something else than a
 // control.
 TEST(ClassRegistry, RefusesAClassThatMakesNoControl) {
@@ -355,6 +455,57 @@ TEST(ClassRegistry, RefusesAClassThatMakesNoControl) {
   TClassInfo again;
   again.Name = "ttimer";
   EXPECT_THROW(classes.Add(std::move(again)), std::invalid_argument);
+}
+
+// `boxes` boxes on the form, the most any parent holds in one list, with a
+// caption for every fourth naming the box written after it. They are in
+// tab order but for the first box, which comes last, as when a designer
+// moves one.
+std::string ManyControls(int boxes) {
+  std::string text = "object Form1: TTestForm\n  object Edit1: TEdit\n  end\n";
+  for (int k = 0; k < boxes; ++k) {
+    const std::string n = std::to_string(k);
+    if (k % 4 == 0)
+      text += "  object Label" + n + ": TLabel\n    FocusControl = Box" + std::to_string((k + 1) % boxes) + "\n  end\n";
+    text += "  object Box" + n + ": TEdit\n    TabOrder = " + (k == 0 ? std::to_string(boxes) : n) + "\n  end\n";
+  }
+  return text + "end\n";
+}
+
+// The processor time of the least of three reads, in seconds: what other
+// programs on the machine do only ever adds to it.
+double ReadSeconds(int boxes) {
+  const std::string text = ManyControls(boxes);
+  double least = 1e9;
+  for (int run = 0; run < 3; ++run) {
+    TTestForm form;
+    const std::clock_t start = std::clock();
+    ReadForm(form, "TEST", text);
+    least = std::min(least, double(std::clock() - start) / CLOCKS_PER_SEC);
+    // The read has to be whole for its time to mean anything.
+    EXPECT_EQ(form.ComponentCount(), boxes + boxes / 4 + 1);
+    EXPECT_EQ(form.TabList().front()->Name(), "Box1");
+    EXPECT_EQ(form.TabList().rbegin()[1]->Name(), "Box0");
+    EXPECT_EQ(form.TabList().back(), form.Edit1);
+    EXPECT_EQ(Named<TLabel>(form, ("Label" + std::to_string(boxes - 4)).c_str()).FocusControl()->Name(),
+              "Box" + std::to_string(boxes - 3));
+  }
+  return least;
+}
+
+// Each control is looked up by name when it is made and named, and when a
+// caption names it; each has its place in the tab order settled. A scan of
+// the controls for any of these makes a read quadratic. Four times the
+// controls take about four times as long when the read is linear (4.4 to
+// 5.1 here, in the plain and the sanitizer build: the lookups' logarithm and
+// the caches), sixteen when it is quadratic (a return to scanning names gave
+// 24); 8 lies between with room for noise. It compares the machine with
+// itself, in processor time, so neither its speed nor its load matters.
+TEST(FormReaderScale, FourTimesTheControlsTakeAboutFourTimesAsLong) {
+  const double small = ReadSeconds(4000);
+  const double large = ReadSeconds(16000);
+  EXPECT_LT(large / small, 8.0) << "5,000 controls in " << small << " s, 20,000 in " << large << " s";
+  std::cout << "5,000 controls in " << small << " s, 20,000 in " << large << " s\n";
 }
 
 // The program's own layout read into a stand-in with the class name and
