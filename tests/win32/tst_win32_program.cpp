@@ -7,7 +7,7 @@
 #include <string>
 
 #include "vcl/win32/text.h"
-#include "vcl/win32/win32_backend.h"
+#include "vcl/win32/backend.h"
 
 using namespace vcl;
 

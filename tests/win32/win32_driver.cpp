@@ -13,8 +13,8 @@
 #include "driver.h"
 #include "vcl/application.h"
 #include "vcl/win32/text.h"
-#include "vcl/win32/win32_backend.h"
-#include "vcl/win32/win32_peer.h"
+#include "vcl/win32/backend.h"
+#include "vcl/win32/peer.h"
 
 using namespace vcl;
 
