@@ -26,13 +26,19 @@ struct TModel {
   char Output = 'C';
   bool OkArmed = true;
   std::string Focus = "UpDown1";
+  // Where the focus last was on a control: Tab goes on from there when the
+  // window itself has it.
+  std::string Rest = "UpDown1";
   bool Closed = false;
 
   static void Step(int& position, int by) { position = std::clamp(position + by, int('A'), int('Z')); }
   void PressOk() {
     if (!OkArmed) return;
     OkArmed = false;
-    if (Focus == "BitBtn1") Focus = "";  // a disabled control keeps no focus
+    if (Focus == "BitBtn1") {  // a disabled control keeps no focus
+      Rest = Focus;
+      Focus = "";
+    }
     Output = char(ShiftLetter(std::uint8_t(Input), std::uint8_t(Key), DirectionFromIndex(Direction)));
   }
   void Press(const std::string& button) {
@@ -42,15 +48,12 @@ struct TModel {
   }
   bool OnButton() const { return Focus.rfind("BitBtn", 0) == 0; }
   void Tab() {
-    if (Focus.empty()) {
-      Focus = kChain[0];
-      return;
-    }
-    auto at = std::find(std::begin(kChain), std::end(kChain), Focus) - std::begin(kChain);
+    const std::string& from = Focus.empty() ? Rest : Focus;
+    auto at = std::find(std::begin(kChain), std::end(kChain), from) - std::begin(kChain);
     do {
       at = (at + 1) % std::size(kChain);
     } while (std::string(kChain[at]) == "BitBtn1" && !OkArmed);
-    Focus = kChain[at];
+    Focus = Rest = kChain[at];
   }
   TShown Shows() const {
     return {std::string(1, char(Input)), std::string(1, char(Key)), std::to_string(Key - 'A'),
@@ -101,16 +104,16 @@ TEST_F(CipherWindow, RandomWalkMatchesTheModel) {
       case aDecrypt:
         D().ClickItem("RadioGroup1", action == aEncrypt ? 0 : 1);
         m.Direction = action == aEncrypt ? 0 : 1;
-        m.Focus = "RadioGroup1";
+        m.Focus = m.Rest = "RadioGroup1";
         break;
       case aOk:
         D().Click("BitBtn1");
-        if (m.OkArmed) m.Focus = "BitBtn1";
+        if (m.OkArmed) m.Focus = m.Rest = "BitBtn1";
         m.PressOk();
         break;
       case aRetry:
         D().Click("BitBtn2");
-        m.Focus = "BitBtn2";
+        m.Focus = m.Rest = "BitBtn2";
         m.Press("BitBtn2");
         break;
       case aSpace:
