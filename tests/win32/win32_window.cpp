@@ -1,7 +1,9 @@
 // What only the Win32 backend can get wrong about the cipher window, with
 // the suite's driver: a plain letter reaches no mnemonic, the default frame
-// (BS_DEFPUSHBUTTON) sits on the button Enter presses, and the result is
-// announced through the live-region event without moving the focus.
+// (BS_DEFPUSHBUTTON) sits on the button Enter presses, the arrow pairs are
+// named like their boxes where the accessibility proxies read names, and
+// the result is announced through the live-region event without moving the
+// focus.
 
 #include <string>
 #include <vector>
@@ -11,6 +13,8 @@
 #include "vcl/win32/form_peer.h"
 #include "vcl/win32/text.h"
 #include "window_fixture.h"
+// After the component layer's names (see vcl/win32/win_api.h).
+#include <oleacc.h>
 
 using namespace vcl;
 
@@ -154,6 +158,62 @@ INSTANTIATE_TEST_SUITE_P(
                     TFrame{"retry_clicked", "click", "BitBtn2", "BitBtn2", "BitBtn2"},
                     TFrame{"ok_greyed", "ok", "", "", "BitBtn1"}),
     [](const testing::TestParamInfo<TFrame>& info) { return std::string(info.param.Name); });
+
+// What the system's accessibility proxy (oleacc, as MSAA clients use it)
+// tells of a window: its name, or "(none)". The interface's id comes from
+// its declaration: mingw-w64's import library carries a wrong one.
+std::string ProxyName(HWND window) {
+  IAccessible* object = nullptr;
+  const HRESULT made =
+      AccessibleObjectFromWindow(window, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&object));
+  if (FAILED(made) || !object) return "(no object: " + std::to_string(static_cast<unsigned long>(made)) + ")";
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  std::string out = "(none)";
+  if (object->get_accName(self, &name) == S_OK && name) {
+    out = win32::Narrow(name);
+    SysFreeString(name);
+  }
+  object->Release();
+  return out;
+}
+
+struct TArrowNames {
+  const char* Name;
+  int Direction;
+  const char* UpDown1;
+  const char* UpDown2;
+};
+class Win32ArrowNames : public CipherWindow, public testing::WithParamInterface<TArrowNames> {};
+
+// An arrow pair is named like the box it steps, by the caption of that
+// box, and follows the caption when the direction swaps it: as its window
+// text and as the accessibility proxy reads it.
+TEST_P(Win32ArrowNames, NamedLikeTheirBoxes) {
+  const TArrowNames& c = GetParam();
+  if (c.Direction) {
+    D().ClickItem("RadioGroup1", c.Direction);
+    ASSERT_TRUE(D().WaitUntil([&] { return D().CheckedItem("RadioGroup1") == c.Direction; }));
+  }
+  ASSERT_TRUE(D().WaitUntil([&] { return D().Text("Label1") == (c.Direction ? "Ciphertext" : "Plaintext"); }));
+  EXPECT_EQ(D().Text("UpDown1"), c.UpDown1);
+  EXPECT_EQ(D().Text("UpDown2"), c.UpDown2);
+  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+  EXPECT_EQ(ProxyName(WindowOf(*D().Form().UpDown1)), c.UpDown1);
+  EXPECT_EQ(ProxyName(WindowOf(*D().Form().UpDown2)), c.UpDown2);
+  // The buttons' captions read without their marks.
+  EXPECT_EQ(ProxyName(WindowOf(*D().Form().BitBtn2)), "Wiederholen");
+  EXPECT_EQ(ProxyName(WindowOf(*D().Form().BitBtn3)), "Schlie\xC3\x9F" "en");
+  CoUninitialize();
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, Win32ArrowNames,
+                         testing::Values(TArrowNames{"encrypt", 0, "Plaintext", "Key"},
+                                         TArrowNames{"decrypt", 1, "Ciphertext", "Key"}),
+                         [](const testing::TestParamInfo<TArrowNames>& info) { return std::string(info.param.Name); });
 
 // The live-region events of this process while it lives, with the text of
 // the window each one names as it was when the event came. A win event

@@ -114,6 +114,12 @@ if start_program; then
   name=$(xdotool getwindowname "$(window_id)")
   if [ "$name" = "$TITLE" ]; then ok "title $TITLE"; else fail "title '$name'"; fi
   wait_for 10 shows "Edit 80 16 0 A" && wait_for 10 shows "Button 224 32 1 OK" || fail "start values: $(probe)"
+  # The arrow pairs' names, as another process (a screen reader) reads them.
+  if shows "msctls_updown32 104 16 1 Plaintext" && shows "msctls_updown32 104 72 1 Key"; then
+    ok "the arrow pairs are named Plaintext and Key"
+  else
+    fail "arrow names: $(probe | grep updown)"
+  fi
 
   click $UP1_X $UP1_Y
   if wait_for 10 shows "Edit 80 16 0 B"; then ok "a click on the up arrow steps the letter to B"; else fail "up arrow: $(probe | grep '^Edit 80 16')"; fi

@@ -2,6 +2,9 @@
 
 #include <unknwn.h>
 
+#include <cwchar>
+
+#include "vcl/accessibility.h"
 #include "vcl/win32/text.h"
 
 namespace vcl::win32 {
@@ -24,7 +27,34 @@ TFunction Function(HMODULE module, const char* name) {
   return module ? reinterpret_cast<TFunction>(reinterpret_cast<void (*)()>(GetProcAddress(module, name))) : nullptr;
 }
 
+LRESULT CALLBACK NameSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR data) {
+  const auto& control = *reinterpret_cast<const TControl*>(data);
+  switch (message) {
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(Widen(AccessibleName(control)).size());
+    case WM_GETTEXT: {
+      if (wParam == 0) return 0;
+      const std::wstring name = Widen(AccessibleName(control));
+      const std::size_t copied = name.size() < wParam ? name.size() : wParam - 1;
+      auto* out = reinterpret_cast<wchar_t*>(lParam);
+      std::wmemcpy(out, name.c_str(), copied);
+      out[copied] = L'\0';
+      return static_cast<LRESULT>(copied);
+    }
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(window, NameSubclass, id);
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
 }  // namespace
+
+void NameAfterControl(HWND window, const TControl& control) {
+  SetWindowSubclass(window, NameSubclass, 2, reinterpret_cast<DWORD_PTR>(&control));
+}
 
 TAnnouncer::TAnnouncer(HWND form) {
   // Never shown and never a tab stop: it only holds the text that the

@@ -4,7 +4,18 @@
 
 #include <string>
 
+namespace vcl {
+class TControl;
+}
+
 namespace vcl::win32 {
+
+// Gives `window`, which shows no text of its own (an arrow pair), the
+// accessible name the core has for `control` as its window text, which is
+// where the system's accessibility proxies read a control's name. Answered
+// when asked, so that it follows a caption that changes (the direction
+// swaps "Plaintext" and "Ciphertext").
+void NameAfterControl(HWND window, const TControl& control);
 
 // Where a form's announcements go (TFormPeer::Announce). A hidden child
 // window of the form holds the latest text and raises the live-region

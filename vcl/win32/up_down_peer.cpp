@@ -1,5 +1,6 @@
 #include "vcl/win32/up_down_peer.h"
 
+#include "vcl/win32/accessibility.h"
 #include "vcl/win32/backend.h"
 
 namespace vcl::win32 {
@@ -8,6 +9,7 @@ namespace vcl::win32 {
 // up-down on Up and Down itself. No UDS_WRAP: the control decides.
 TWin32UpDownPeer::TWin32UpDownPeer(TWin32Backend& backend, TUpDown& control)
     : TWin32PeerOf(backend, control, CreateChild(backend, control, UPDOWN_CLASSW, 0)) {
+  NameAfterControl(Handle(), control);
   SyncAll();
   Sync(TChange::Range);
   Sync(TChange::Position);
