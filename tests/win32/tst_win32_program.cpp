@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -122,6 +123,7 @@ struct TScreenCase {
   // to its right and bottom edges: kFar puts it that far beyond them.
   int Left, Top, Width, Height;
 };
+std::ostream& operator<<(std::ostream& out, const TScreenCase& c) { return out << c.Name; }
 constexpr int kFar = 100000;
 class Win32KeepsOnScreen : public Win32Screen, public testing::WithParamInterface<TScreenCase> {};
 

@@ -5,6 +5,7 @@
 // the result is announced through the live-region event without moving the
 // focus.
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@ struct TPlainKey {
   const char* FocusOn;  // where Tab takes the focus before the key, or "" to leave it
   TKey Key;
 };
+std::ostream& operator<<(std::ostream& out, const TPlainKey& c) { return out << c.Name; }
 class Win32PlainKeys : public CipherWindow, public testing::WithParamInterface<TPlainKey> {};
 
 // A plain letter is no accelerator: "c" does not press Close, "w" does not
@@ -94,6 +96,7 @@ struct TTabFromRest {
   TShiftState Shift;
   const char* Reaches;
 };
+std::ostream& operator<<(std::ostream& out, const TTabFromRest& c) { return out << c.Name; }
 class Win32TabAfterOk : public CipherWindow, public testing::WithParamInterface<TTabFromRest> {};
 
 // OK greys itself and the window holds the focus: Tab and Shift+Tab go on
@@ -119,6 +122,7 @@ struct TFrame {
   const char* Framed;   // the button with BS_DEFPUSHBUTTON, or ""
   const char* DefId;    // the button DM_GETDEFID names
 };
+std::ostream& operator<<(std::ostream& out, const TFrame& c) { return out << c.Name; }
 class Win32DefaultFrame : public CipherWindow, public testing::WithParamInterface<TFrame> {};
 
 // Exactly one button carries the default frame: the one Enter presses, the
@@ -187,6 +191,7 @@ struct TArrowNames {
   const char* UpDown1;
   const char* UpDown2;
 };
+std::ostream& operator<<(std::ostream& out, const TArrowNames& c) { return out << c.Name; }
 class Win32ArrowNames : public CipherWindow, public testing::WithParamInterface<TArrowNames> {};
 
 // An arrow pair is named like the box it steps, by the caption of that
@@ -256,6 +261,7 @@ struct TAnnouncement {
   const char* Second;   // and then for B with key D
   const char* FocusAfter;
 };
+std::ostream& operator<<(std::ostream& out, const TAnnouncement& c) { return out << c.Name; }
 class Win32Announcement : public CipherWindow, public testing::WithParamInterface<TAnnouncement> {};
 
 // Each result goes to assistive technology as it is written: one event on
