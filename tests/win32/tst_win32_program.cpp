@@ -1,13 +1,24 @@
 // What the program file carries for the Win32 backend: the layout as
 // RCDATA, the stock button pictures, the version information, and the
-// common controls of version 6 that its manifest asks for.
+// common controls of version 6 that its manifest asks for; and what the
+// backend does with the whole screen: the window kept inside the usable
+// area, the error box owned by the window.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <stdexcept>
 #include <string>
 
+#include "caesar/caesar.h"
+#include "vcl/application.h"
+#include "vcl/win32/backend.h"
+#include "vcl/win32/peer.h"
 #include "vcl/win32/text.h"
-#include "vcl/win32/win32_backend.h"
 
 using namespace vcl;
 
@@ -72,5 +83,173 @@ TEST(Win32Program, RunsOnTheCommonControlsOfVersionSix) {
   EXPECT_TRUE(set);
   EXPECT_EQ(got.himl, pictures);
 }
+
+// Handles messages until `condition` holds or 5 s pass.
+bool PumpUntil(const std::function<bool()>& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    MsgWaitForMultipleObjectsEx(0, nullptr, 20, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+  return true;
+}
+
+RECT WorkArea(HWND window) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+  return monitor.rcWork;
+}
+
+// The cipher window as the program makes it, on the real backend, not yet
+// shown.
+class Win32Screen : public testing::Test {
+ protected:
+  Win32Screen() : FApp(std::make_unique<win32::TWin32Backend>()) { FApp.CreateForm(FForm); }
+  HWND Window() const { return win32::TWin32Peer::Of(*FForm)->Handle(); }
+
+  TApplication FApp;
+  TForm1* FForm = nullptr;
+};
+
+struct TScreenCase {
+  const char* Name;
+  // The designed frame, relative to the usable area's top left corner and
+  // to its right and bottom edges: kFar puts it that far beyond them.
+  int Left, Top, Width, Height;
+};
+std::ostream& operator<<(std::ostream& out, const TScreenCase& c) { return out << c.Name; }
+constexpr int kFar = 100000;
+class Win32KeepsOnScreen : public Win32Screen, public testing::WithParamInterface<TScreenCase> {};
+
+// Shown, the frame lies wholly inside the usable area of its screen: moved
+// just far enough, shrunk only when larger; one that fits stays as designed.
+TEST_P(Win32KeepsOnScreen, FrameInsideTheWorkArea) {
+  ASSERT_NE(FForm, nullptr);
+  const TScreenCase& c = GetParam();
+  const RECT work = WorkArea(Window());
+  const int workWidth = work.right - work.left, workHeight = work.bottom - work.top;
+  ASSERT_GT(workWidth, 600);
+  ASSERT_GT(workHeight, 500);
+  const int width = c.Width == kFar ? workWidth + 300 : c.Width;
+  const int height = c.Height == kFar ? workHeight + 200 : c.Height;
+  const int left = c.Left == kFar ? work.right + 50 : c.Left == -kFar ? work.left - width - 70 : work.left + c.Left;
+  const int top = c.Top == kFar ? work.bottom + 40 : c.Top == -kFar ? work.top - height - 60 : work.top + c.Top;
+  FForm->SetBounds(left, top, width, height);
+  FForm->Show();
+  ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(Window()) != FALSE; }));
+
+  const int wantWidth = std::min(width, workWidth), wantHeight = std::min(height, workHeight);
+  const int wantLeft = std::clamp(left, static_cast<int>(work.left), static_cast<int>(work.right) - wantWidth);
+  const int wantTop = std::clamp(top, static_cast<int>(work.top), static_cast<int>(work.bottom) - wantHeight);
+  RECT r;
+  GetWindowRect(Window(), &r);
+  EXPECT_EQ(r.left, wantLeft);
+  EXPECT_EQ(r.top, wantTop);
+  EXPECT_EQ(r.right - r.left, wantWidth);
+  EXPECT_EQ(r.bottom - r.top, wantHeight);
+  EXPECT_GE(r.left, work.left);
+  EXPECT_GE(r.top, work.top);
+  EXPECT_LE(r.right, work.right);
+  EXPECT_LE(r.bottom, work.bottom);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, Win32KeepsOnScreen,
+                         testing::Values(TScreenCase{"fits", 40, 30, 465, 403},
+                                         TScreenCase{"beyond_right_and_bottom", kFar, kFar, 465, 403},
+                                         TScreenCase{"beyond_left_and_top", -kFar, -kFar, 465, 403},
+                                         TScreenCase{"partly_off_the_left", -200, 30, 465, 403},
+                                         TScreenCase{"larger_than_the_screen", 10, 10, kFar, kFar}),
+                         [](const testing::TestParamInfo<TScreenCase>& info) { return std::string(info.param.Name); });
+
+// What the error box looked like from inside its own modal loop: a thread
+// timer fires there, notes the box and dismisses it. Its callback carries
+// no context: the one probe in use is reached through `current`, set for
+// its lifetime only.
+class TErrorBoxProbe {
+ public:
+  TErrorBoxProbe(HWND form, TApplication& app) : Form(form), App(app) {
+    current = this;
+    FTimer = SetTimer(nullptr, 0, 20, Tick);
+  }
+  ~TErrorBoxProbe() {
+    KillTimer(nullptr, FTimer);
+    current = nullptr;
+  }
+  HWND Form;
+  TApplication& App;
+  HWND Box = nullptr, Owner = nullptr;
+  bool FormEnabled = true, ShowingError = false;
+  std::string Title;
+
+ private:
+  static BOOL CALLBACK FindBox(HWND window, LPARAM found) {
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    if (std::wstring(name) != L"#32770" || !IsWindowVisible(window)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+  }
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    TErrorBoxProbe* self = current;
+    if (!self || self->Box) return;
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&box));
+    if (!box) return;
+    self->Box = box;
+    self->Owner = GetWindow(box, GW_OWNER);
+    self->FormEnabled = IsWindowEnabled(self->Form) != FALSE;
+    self->ShowingError = self->App.ShowingError();
+    wchar_t title[128] = {};
+    GetWindowTextW(box, title, 128);
+    self->Title = win32::Narrow(title);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  }
+  static inline TErrorBoxProbe* current = nullptr;
+  UINT_PTR FTimer = 0;
+};
+
+class Win32ErrorBox : public Win32Screen, public testing::WithParamInterface<bool> {};
+
+// The box is owned by the form's window, which takes no input while it is
+// up, also when another program's window is in front; once it is gone the
+// application knows (ShowingError) and the window takes input again.
+TEST_P(Win32ErrorBox, OwnedByTheFormAndModal) {
+  ASSERT_NE(FForm, nullptr);
+  FForm->Show();
+  ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(Window()) != FALSE; }));
+  HWND other = nullptr;
+  if (!GetParam()) {
+    other = CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                            nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(other, nullptr);
+    SetForegroundWindow(other);
+    SetActiveWindow(other);
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == other; })) << "the other window never came to the front";
+  }
+  {
+    TErrorBoxProbe probe(Window(), FApp);
+    FApp.HandleException(std::make_exception_ptr(std::runtime_error("Something broke.")));
+    EXPECT_NE(probe.Box, nullptr) << "no box came up";
+    EXPECT_EQ(probe.Owner, Window());
+    EXPECT_FALSE(probe.FormEnabled) << "the window took input while the box was up";
+    EXPECT_TRUE(probe.ShowingError);
+    EXPECT_EQ(probe.Title, FApp.Title());
+    EXPECT_FALSE(IsWindow(probe.Box));
+  }
+  EXPECT_FALSE(FApp.ShowingError());
+  EXPECT_TRUE(IsWindowEnabled(Window()));
+  if (other) DestroyWindow(other);
+}
+
+INSTANTIATE_TEST_SUITE_P(Front, Win32ErrorBox, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "in_front" : "behind_another_window");
+                         });
 
 }  // namespace

@@ -13,8 +13,8 @@
 #include "driver.h"
 #include "vcl/application.h"
 #include "vcl/win32/text.h"
-#include "vcl/win32/win32_backend.h"
-#include "vcl/win32/win32_peer.h"
+#include "vcl/win32/backend.h"
+#include "vcl/win32/peer.h"
 
 using namespace vcl;
 
@@ -108,6 +108,15 @@ class TWin32Driver : public TDriver {
   void Key(TKey key, TShiftState shift) override {
     HWND target = GetFocus();
     if (!target) target = Window();
+    // Posted keys leave the keyboard state alone, so the held Shift and
+    // Ctrl that the program reads with GetKeyState are set here, until the
+    // key has been handled.
+    BYTE state[256] = {};
+    GetKeyboardState(state);
+    const BYTE before[2] = {state[VK_SHIFT], state[VK_CONTROL]};
+    if (shift & ssShift) state[VK_SHIFT] = 0x80;
+    if (shift & ssCtrl) state[VK_CONTROL] = 0x80;
+    SetKeyboardState(state);
     if (shift & ssAlt) {
       PostMessageW(target, WM_SYSKEYDOWN, VK_MENU, KeyData(VK_MENU, true, false));
       PostMessageW(target, WM_SYSKEYDOWN, key, KeyData(key, true, false));
@@ -118,6 +127,10 @@ class TWin32Driver : public TDriver {
       PostMessageW(target, WM_KEYUP, key, KeyData(key, false, true));
     }
     Settle();
+    GetKeyboardState(state);
+    state[VK_SHIFT] = before[0];
+    state[VK_CONTROL] = before[1];
+    SetKeyboardState(state);
   }
 
   // What the window manager's close request comes as.

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The real 64-bit program under Wine, on an X server of its own (Xvfb) with
 # a window manager (openbox), driven by real X input (xdotool): its title,
-# its frame's place and size read from inside Wine, the arrows, Enter, OK
-# and Alt+W; then four starts ended by the Close button, Alt+C, the window
-# manager's close request and Alt+F4, each with exit code 0; and the show
-# states of "start /max" and "start /min". Every step waits for a condition
-# with a timeout.
+# its frame's place and size read from inside Wine, the arrows, Enter, OK,
+# Alt+W, and plain letters that press nothing; then four starts ended by
+# the Close button, Alt+C, the window manager's close request and Alt+F4,
+# each with exit code 0; and the show states of "start /max" and
+# "start /min". Every step waits for a condition with a timeout.
 #
 # usage: wine_session.sh WINE_DIR CAESAR_EXE WINDOW_PROBE_EXE
 #   WINE_DIR is the test run's Wine set-up (wine_env.sh start WINE_DIR).
@@ -114,6 +114,12 @@ if start_program; then
   name=$(xdotool getwindowname "$(window_id)")
   if [ "$name" = "$TITLE" ]; then ok "title $TITLE"; else fail "title '$name'"; fi
   wait_for 10 shows "Edit 80 16 0 A" && wait_for 10 shows "Button 224 32 1 OK" || fail "start values: $(probe)"
+  # The arrow pairs' names, as another process (a screen reader) reads them.
+  if shows "msctls_updown32 104 16 1 Plaintext" && shows "msctls_updown32 104 72 1 Key"; then
+    ok "the arrow pairs are named Plaintext and Key"
+  else
+    fail "arrow names: $(probe | grep updown)"
+  fi
 
   click $UP1_X $UP1_Y
   if wait_for 10 shows "Edit 80 16 0 B"; then ok "a click on the up arrow steps the letter to B"; else fail "up arrow: $(probe | grep '^Edit 80 16')"; fi
@@ -127,6 +133,22 @@ if start_program; then
   fi
   key alt+w
   if wait_for 10 shows "Button 224 32 1 OK"; then ok "Alt+W arms OK again"; else fail "Alt+W: $(probe | grep 'OK$')"; fi
+  # A plain letter is no mnemonic: "c" with the focus on OK (three Tabs on
+  # from the first arrows) neither closes the window nor presses anything;
+  # the Enter behind it, which greys OK, shows that it has been handled.
+  key Tab Tab Tab c Return
+  if wait_for 10 shows "Button 224 32 0 OK" && [ ! -s "$tmp/exit" ] && has_window; then
+    ok "a plain c on OK leaves the program running"
+  else
+    fail "plain c on OK: $(probe | grep 'OK$'), exit code $(cat "$tmp/exit" 2>/dev/null)"
+  fi
+  # Nor does a plain "w" re-arm a greyed OK; the click behind it steps the
+  # letter to D.
+  key w
+  click $UP1_X $UP1_Y
+  if wait_for 10 shows "Edit 80 16 0 D" && shows "Button 224 32 0 OK"; then ok "a plain w leaves OK greyed"; else
+    fail "plain w: $(probe | grep -E '^Edit 80 16|OK$')"
+  fi
   click $CLOSE_X $CLOSE_Y
   ended "the Close button"
 fi

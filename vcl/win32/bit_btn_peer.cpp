@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "vcl/win32/win32_backend.h"
+#include "vcl/win32/backend.h"
+#include "vcl/win32/text.h"
 
 namespace vcl::win32 {
 
@@ -11,27 +12,22 @@ namespace {
 // The colour that the converted pictures carry where they are transparent.
 constexpr COLORREF kTransparent = RGB(255, 0, 255);
 
-const wchar_t* GlyphName(TBitBtnKind kind) {
-  switch (kind) {
-    case bkOK: return L"VCL_OK";
-    case bkRetry: return L"VCL_RETRY";
-    case bkClose: return L"VCL_CLOSE";
-    case bkCustom: break;
-  }
-  return nullptr;
-}
-
 HBITMAP LoadGlyph(const std::wstring& name) {
   return static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), name.c_str(), IMAGE_BITMAP, 0, 0, 0));
 }
 
 // One picture per button state, in the order of the PBS_ states: normal,
-// hot, pressed, disabled, defaulted, stylus hot.
+// hot, pressed, disabled, defaulted, stylus hot. The resources are named
+// after the shared pictures ("ok" as VCL_OK and VCL_OK_DISABLED).
 HIMAGELIST StockPicture(TBitBtnKind kind) {
-  const wchar_t* name = GlyphName(kind);
-  if (!name) return nullptr;
+  const char* glyph = StockGlyphName(kind);
+  if (!glyph) return nullptr;
+  std::string upper = std::string("VCL_") + glyph;
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const std::wstring name = Widen(upper);
   HBITMAP normal = LoadGlyph(name);
-  HBITMAP greyed = LoadGlyph(std::wstring(name) + L"_DISABLED");
+  HBITMAP greyed = LoadGlyph(name + L"_DISABLED");
   HIMAGELIST list = nullptr;
   BITMAP info{};
   if (normal && greyed && GetObjectW(normal, sizeof info, &info)) {
@@ -45,9 +41,11 @@ HIMAGELIST StockPicture(TBitBtnKind kind) {
 
 }  // namespace
 
-TWin32BitBtnPeer::TWin32BitBtnPeer(TWin32Backend& backend, TBitBtn& control) : TWin32PeerOf(backend, control) {
-  Attach(CreateChild(L"BUTTON", BS_PUSHBUTTON));
+TWin32BitBtnPeer::TWin32BitBtnPeer(TWin32Backend& backend, TBitBtn& control)
+    : TWin32PeerOf(backend, control, CreateChild(backend, control, L"BUTTON", BS_PUSHBUTTON)) {
+  SyncAll();
   ShowKind();
+  ShowDefaultFrame();
 }
 
 TWin32BitBtnPeer::~TWin32BitBtnPeer() {
@@ -62,8 +60,10 @@ void TWin32BitBtnPeer::Sync(TChange what) {
   if (!Handle()) return;
   switch (what) {
     case TChange::Kind:
-    case TChange::Default:
       ShowKind();
+      break;
+    case TChange::DefaultFrame:
+      ShowDefaultFrame();
       break;
     default:
       TWin32PeerOf::Sync(what);
@@ -71,7 +71,6 @@ void TWin32BitBtnPeer::Sync(TChange what) {
 }
 
 void TWin32BitBtnPeer::ShowKind() {
-  SendMessageW(Handle(), BM_SETSTYLE, Button().Default() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
   HIMAGELIST picture = StockPicture(Button().Kind());
   BUTTON_IMAGELIST shown{};
   shown.himl = picture;
@@ -80,6 +79,10 @@ void TWin32BitBtnPeer::ShowKind() {
   SendMessageW(Handle(), BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&shown));
   if (FPicture) ImageList_Destroy(FPicture);
   FPicture = picture;
+}
+
+void TWin32BitBtnPeer::ShowDefaultFrame() {
+  SendMessageW(Handle(), BM_SETSTYLE, Button().DefaultFrame() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
 }
 
 }  // namespace vcl::win32

@@ -3,12 +3,13 @@
 #include "vcl/win32/win_api.h"
 
 #include "vcl/bit_btn.h"
-#include "vcl/win32/win32_peer.h"
+#include "vcl/win32/peer.h"
 
 namespace vcl::win32 {
 
 // A push button with its stock picture, normal and greyed, from the
-// program's bitmap resources; the default button has the default look.
+// program's bitmap resources; the button that carries the form's default
+// frame has the default look (BS_DEFPUSHBUTTON).
 class TWin32BitBtnPeer : public TWin32PeerOf<> {
  public:
   TWin32BitBtnPeer(TWin32Backend& backend, TBitBtn& control);
@@ -22,6 +23,7 @@ class TWin32BitBtnPeer : public TWin32PeerOf<> {
  private:
   TBitBtn& Button() const { return static_cast<TBitBtn&>(Control()); }
   void ShowKind();
+  void ShowDefaultFrame();
 
   HIMAGELIST FPicture = nullptr;
 };

@@ -1,10 +1,9 @@
 #include "vcl/win32/form_peer.h"
 
-#include <functional>
-
 #include "vcl/bit_btn.h"
+#include "vcl/geometry.h"
+#include "vcl/win32/backend.h"
 #include "vcl/win32/text.h"
-#include "vcl/win32/win32_backend.h"
 
 namespace vcl::win32 {
 
@@ -18,8 +17,11 @@ TShiftState HeldModifiers() {
   return shift;
 }
 
-// The dialog navigation walks a container's children in z-order: it is
-// laid down as the tab order.
+bool IsLetterOrDigit(WPARAM key) { return (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'); }
+
+// The dialog navigation (the arrow keys among radio items) and assistive
+// technology walk a container's children in z-order: the core's tab order
+// is laid down as that order.
 void OrderChildren(const TWinControl& parent) {
   HWND after = HWND_TOP;
   for (TWinControl* child : parent.TabList()) {
@@ -31,35 +33,12 @@ void OrderChildren(const TWinControl& parent) {
   }
 }
 
-const TBitBtn* FindDefault(const TWinControl& parent) {
-  for (int i = 0; i < parent.ControlCount(); ++i) {
-    TControl* c = parent.Controls(i);
-    if (auto* button = dynamic_cast<const TBitBtn*>(c); button && button->Default()) return button;
-    if (auto* container = dynamic_cast<const TWinControl*>(c))
-      if (const TBitBtn* found = FindDefault(*container)) return found;
-  }
-  return nullptr;
-}
-
-}  // namespace
-
-TWin32FormPeer::TWin32FormPeer(TWin32Backend& backend, TForm& form) : TWin32PeerOf(backend, form) {
-  const std::wstring windowClass = Widen(form.ClassName());
-  RegisterWindowClass(windowClass);
-  // A sizeable frame with system menu, minimise and maximise. The place
-  // and size given are the outer frame's.
-  HWND window = CreateWindowExW(0, windowClass.c_str(), Widen(form.Caption()).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                                form.Left(), form.Top(), form.Width(), form.Height(), nullptr, nullptr,
-                                GetModuleHandleW(nullptr), nullptr);
-  Attach(window);
-}
-
-void TWin32FormPeer::RegisterWindowClass(const std::wstring& name) {
+void RegisterFrameClass(const std::wstring& name, WNDPROC procedure) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW info{};
   info.cbSize = sizeof info;
   if (GetClassInfoExW(instance, name.c_str(), &info)) return;  // by an earlier form of the class
-  info.lpfnWndProc = WindowProc;
+  info.lpfnWndProc = procedure;
   info.hInstance = instance;
   info.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   info.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
@@ -72,12 +51,39 @@ void TWin32FormPeer::RegisterWindowClass(const std::wstring& name) {
   RegisterClassExW(&info);
 }
 
+}  // namespace
+
+TWin32FormPeer::TWin32FormPeer(TWin32Backend& backend, TForm& form)
+    : TWin32PeerOf(backend, form, CreateFrame(form)), FAnnouncer(std::make_unique<TAnnouncer>(Handle())) {
+  SyncAll();
+}
+
+HWND TWin32FormPeer::CreateFrame(const TForm& form) {
+  const std::wstring windowClass = Widen(form.ClassName());
+  RegisterFrameClass(windowClass, WindowProc);
+  // A sizeable frame with system menu, minimise and maximise. The place
+  // and size given are the outer frame's.
+  return CreateWindowExW(0, windowClass.c_str(), L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, form.Left(), form.Top(),
+                         form.Width(), form.Height(), nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
 TWin32FormPeer* TWin32FormPeer::OfWindow(HWND window) { return dynamic_cast<TWin32FormPeer*>(Of(window)); }
 
 LRESULT CALLBACK TWin32FormPeer::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   // Until the peer has taken the window, the defaults do.
   if (TWin32FormPeer* self = OfWindow(window)) return self->HandleMessage(message, wParam, lParam);
   return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND TWin32FormPeer::WindowOf(const TControl* control) const {
+  TWin32Peer* peer = control ? Of(*control) : nullptr;
+  return peer ? peer->Handle() : nullptr;
+}
+
+HWND TWin32FormPeer::FocusWindow() const {
+  TWinControl* active = Form().ActiveControl();
+  TWin32Peer* peer = active ? Of(*active) : nullptr;
+  return peer && peer->FocusTarget() ? peer->FocusTarget() : Handle();
 }
 
 LRESULT TWin32FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -90,24 +96,25 @@ LRESULT TWin32FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
       Backend().Deliver([this] { Form().Close(); });
       return 0;
     case WM_ACTIVATE:
-      if (LOWORD(wParam) == WA_INACTIVE) {
-        HWND focus = GetFocus();
-        if (focus && (focus == window || IsChild(window, focus))) FSavedFocus = focus;
-      } else if (!HIWORD(wParam)) {  // not while minimised
-        RestoreFocus();
-      }
+      // Coming back (from another program, from the error box): the focus
+      // goes where the form has it. Not while minimised.
+      if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) SetFocus(FocusWindow());
       return 0;
     case WM_NEXTDLGCTL: {
-      // What the dialog navigation asks of a dialog for Tab, Shift+Tab and
-      // the arrow keys.
+      // What the dialog navigation asks of a dialog for the arrow keys
+      // among radio items.
       HWND target = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam)
                                    : GetNextDlgTabItem(window, GetFocus(), wParam != 0);
       if (target) SetFocus(target);
       return 0;
     }
-    case DM_GETDEFID:
-      if (HWND button = DefaultButton()) return MAKELRESULT(GetDlgCtrlID(button), DC_HASDEFID);
+    case DM_GETDEFID: {
+      // The button Enter presses now, as the form has it.
+      const TBitBtn* button = Form().EnterTarget();
+      if (!button) button = Form().DefaultButton();
+      if (HWND handle = WindowOf(button)) return MAKELRESULT(GetDlgCtrlID(handle), DC_HASDEFID);
       return 0;
+    }
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == 0 && FAcceleratorUsed) {
         FAcceleratorUsed = false;
@@ -126,57 +133,43 @@ LRESULT TWin32FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-void TWin32FormPeer::RestoreFocus() {
-  HWND window = Handle();
-  HWND focus = GetFocus();
-  if (focus && IsChild(window, focus)) return;
-  HWND saved = FSavedFocus;
-  const bool usable = saved && IsWindow(saved) &&
-                      (saved == window || (IsChild(window, saved) && IsWindowEnabled(saved) && IsWindowVisible(saved)));
-  if (!usable) {
-    saved = FSavedFocus ? window : GetNextDlgTabItem(window, nullptr, FALSE);
-    if (!saved) saved = window;
-  }
-  SetFocus(saved);
-}
-
-HWND TWin32FormPeer::DefaultButton() const {
-  const TBitBtn* button = FindDefault(Form());
-  TWin32Peer* peer = button ? Of(*button) : nullptr;
-  return peer ? peer->Handle() : nullptr;
-}
-
 void TWin32FormPeer::Sync(TChange what) {
   HWND window = Handle();
   if (!window) return;
   switch (what) {
-    case TChange::ActiveControl: {
-      TWinControl* active = Form().ActiveControl();
-      TWin32Peer* peer = active ? Of(*active) : nullptr;
-      HWND target = peer && peer->FocusTarget() ? peer->FocusTarget() : window;
-      // Nobody: the window itself holds the focus, so keys still reach it.
-      if (GetActiveWindow() == window)
-        SetFocus(target);
-      else
-        FSavedFocus = target;
+    case TChange::ActiveControl:
+      // Only the active window holds the focus; an inactive one takes it
+      // on its activation (WM_ACTIVATE), from the form.
+      if (GetActiveWindow() == window) SetFocus(FocusWindow());
       break;
-    }
-    case TChange::Bounds:
-      SetWindowPos(window, nullptr, Form().Left(), Form().Top(), Form().Width(), Form().Height(),
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+    case TChange::Text:
+      // A title bar shows its text as it is: no marks.
+      SetWindowTextW(window, Widen(Form().Caption()).c_str());
       break;
     case TChange::Visible:
     case TChange::TabStop:
       break;  // shown and hidden by Show and Hide only
-    case TChange::Color:
-      TWin32PeerOf::Sync(what);
-      break;
     default:
       TWin32PeerOf::Sync(what);
   }
 }
 
+void TWin32FormPeer::KeepFrameOnScreen() {
+  RECT frame;
+  GetWindowRect(Handle(), &frame);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!GetMonitorInfoW(MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+  const RECT& work = monitor.rcWork;
+  const TRect now{frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top};
+  const TRect placed =
+      KeepOnScreen(now, {work.left, work.top, work.right - work.left, work.bottom - work.top});
+  if (placed != now)
+    SetWindowPos(Handle(), nullptr, placed.Left, placed.Top, placed.Width, placed.Height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void TWin32FormPeer::Show(bool maximized, bool minimized) {
+  if (!maximized && !minimized) KeepFrameOnScreen();
   ShowWindow(Handle(), maximized ? SW_SHOWMAXIMIZED : minimized ? SW_SHOWMINNOACTIVE : SW_SHOWNORMAL);
   UpdateWindow(Handle());
 }
@@ -187,26 +180,23 @@ bool TWin32FormPeer::Visible() const { return Handle() && IsWindowVisible(Handle
 
 void TWin32FormPeer::ChildrenCreated() { OrderChildren(Form()); }
 
+void TWin32FormPeer::Announce(const std::string& text) { FAnnouncer->Announce(text); }
+
 bool TWin32FormPeer::PreTranslate(const MSG& message) {
-  TKey key = 0;
-  TShiftState shift = 0;
+  const WPARAM k = message.wParam;
+  TShiftState shift = HeldModifiers();
   if (message.message == WM_KEYDOWN) {
-    if (message.wParam == VK_RETURN || message.wParam == VK_UP || message.wParam == VK_DOWN) {
-      key = static_cast<TKey>(message.wParam);
-      shift = HeldModifiers();
-    }
+    if (k != VK_TAB && k != VK_RETURN && k != VK_UP && k != VK_DOWN && !IsLetterOrDigit(k)) return false;
   } else if (message.message == WM_SYSKEYDOWN && (message.lParam & (1 << 29))) {  // with Alt
-    const WPARAM k = message.wParam;
     if (k == VK_MENU) FAcceleratorUsed = false;
-    if ((k >= 'A' && k <= 'Z') || (k >= '0' && k <= '9')) {
-      key = static_cast<TKey>(k);
-      shift = (HeldModifiers() & ~ssAlt) | ssAlt;
-    }
+    if (!IsLetterOrDigit(k)) return false;
+    shift |= ssAlt;
+  } else {
+    return false;
   }
-  if (!key) return false;
   ReportFocus();
   bool used = false;
-  Backend().Deliver([&] { used = Form().KeyDown(key, shift); });
+  Backend().Deliver([&] { used = Form().KeyDown(static_cast<TKey>(k), shift); });
   if (used && message.message == WM_SYSKEYDOWN) FAcceleratorUsed = true;
   return used;
 }

@@ -1,14 +1,18 @@
 #pragma once
 
+#include <memory>
+
 #include "vcl/form.h"
-#include "vcl/win32/win32_peer.h"
+#include "vcl/win32/accessibility.h"
+#include "vcl/win32/peer.h"
 
 namespace vcl::win32 {
 
 // A form's top-level window, of a window class registered under the form's
 // class name. The event loop hands it each message first (PreTranslate),
 // so that the keys the form has rules for reach the form before the
-// dialog navigation; it tells the form where the focus went.
+// dialog navigation; it tells the form where the focus went and puts the
+// focus where the form says.
 class TWin32FormPeer : public TWin32PeerOf<TFormPeer> {
  public:
   TWin32FormPeer(TWin32Backend& backend, TForm& form);
@@ -20,10 +24,14 @@ class TWin32FormPeer : public TWin32PeerOf<TFormPeer> {
   void Hide() override;
   bool Visible() const override;
   void ChildrenCreated() override;
+  void Announce(const std::string& text) override;
+  // The hidden window that holds the last announcement.
+  HWND AnnouncementRegion() const { return FAnnouncer->Region(); }
 
-  // Gives the form the keys it has rules for: Enter, Up and Down, and
-  // Alt with a letter or digit. True if the form used the key: the message
-  // is then dropped.
+  // Gives the form the keys it has rules for: Tab and Shift+Tab, Enter,
+  // Up and Down, letters and digits, plain or with Alt. True if the form
+  // used the key: the message is then dropped, before the dialog
+  // navigation and before it could become a character.
   bool PreTranslate(const MSG& message);
   // Tells the form which control holds the focus now, if it is in this window.
   void ReportFocus();
@@ -32,15 +40,17 @@ class TWin32FormPeer : public TWin32PeerOf<TFormPeer> {
   void Sync(TChange what) override;
 
  private:
+  static HWND CreateFrame(const TForm& form);
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-  static void RegisterWindowClass(const std::wstring& name);
-  // On activation, puts the focus back where it was (at first: on the
-  // first tab stop), as a dialog does.
-  void RestoreFocus();
-  HWND DefaultButton() const;
+  // The window that the form's active control takes the focus in, or the
+  // frame itself when no control has it (keys still reach the form then).
+  HWND FocusWindow() const;
+  HWND WindowOf(const TControl* control) const;
+  // Moves the frame into the usable area of the screen it is on.
+  void KeepFrameOnScreen();
 
-  HWND FSavedFocus = nullptr;
+  std::unique_ptr<TAnnouncer> FAnnouncer;
   // Alt with a letter pressed a button: the Alt key's release must not
   // then open the system menu.
   bool FAcceleratorUsed = false;

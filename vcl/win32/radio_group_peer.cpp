@@ -2,17 +2,18 @@
 
 #include <algorithm>
 
+#include "vcl/accelerator.h"
+#include "vcl/win32/backend.h"
 #include "vcl/win32/text.h"
-#include "vcl/win32/win32_backend.h"
 
 namespace vcl::win32 {
 
 TWin32RadioGroupPeer::TWin32RadioGroupPeer(TWin32Backend& backend, TRadioGroup& control)
-    : TWin32PeerOf(backend, control) {
-  HWND box = CreateChild(L"BUTTON", BS_GROUPBOX | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
-  RouteChildrenOf(box);
-  Attach(box);
+    : TWin32PeerOf(backend, control,
+                   CreateChild(backend, control, L"BUTTON", BS_GROUPBOX | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT)) {
+  RouteChildrenOf(Handle());
   RebuildItems();
+  SyncAll();
 }
 
 TWin32RadioGroupPeer::~TWin32RadioGroupPeer() {
@@ -62,14 +63,9 @@ void TWin32RadioGroupPeer::RebuildItems() {
   bool first = true;
   for (const std::string& text : Group().Items()) {
     // The first item starts the group the arrow keys move in.
-    DWORD style = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | (first ? WS_GROUP : 0);
-    if (!Control().Enabled()) style |= WS_DISABLED;
-    HWND item = CreateWindowExW(0, L"BUTTON", Widen(text).c_str(), style, 0, 0, 0, 0, Handle(),
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(Backend().NextControlId())),
-                                GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(item, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
-    Adopt(item);
-    FItems.push_back(item);
+    const DWORD style = WS_VISIBLE | BS_AUTORADIOBUTTON | (first ? WS_GROUP : 0);
+    if (HWND item = CreateItem(Handle(), L"BUTTON", Widen(ParseCaption(text).WithMark()), style))
+      FItems.push_back(item);
     first = false;
   }
   PlaceItems();

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "vcl/radio_group.h"
-#include "vcl/win32/win32_peer.h"
+#include "vcl/win32/peer.h"
 
 namespace vcl::win32 {
 

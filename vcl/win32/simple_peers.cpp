@@ -1,14 +1,29 @@
 #include "vcl/win32/simple_peers.h"
 
+#include "vcl/win32/fonts.h"
 #include "vcl/win32/text.h"
 
 namespace vcl::win32 {
 
 const wchar_t* const TWin32PanelPeer::kClassName = L"VclPanel";
 
-TWin32PanelPeer::TWin32PanelPeer(TWin32Backend& backend, TPanel& control) : TWin32PeerOf(backend, control) {
-  // A container for the dialog navigation: Tab walks into its children.
-  Attach(CreateChild(kClassName, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT));
+TWin32PanelPeer::TWin32PanelPeer(TWin32Backend& backend, TPanel& control)
+    // A container for the dialog navigation: the arrow keys walk into its children.
+    : TWin32PeerOf(backend, control, CreateChild(backend, control, kClassName, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT)) {
+  SyncAll();
+}
+
+void TWin32PanelPeer::RegisterWindowClass() {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSEXW panel{};
+  panel.cbSize = sizeof panel;
+  if (GetClassInfoExW(instance, kClassName, &panel)) return;
+  panel.lpfnWndProc = WindowProc;
+  panel.hInstance = instance;
+  panel.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  panel.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  panel.lpszClassName = kClassName;
+  RegisterClassExW(&panel);
 }
 
 LRESULT CALLBACK TWin32PanelPeer::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -43,41 +58,46 @@ void TWin32PanelPeer::Paint() {
   RECT r;
   GetClientRect(Handle(), &r);
   DrawEdge(dc, &r, BDR_RAISEDINNER, BF_RECT);
-  const std::wstring caption = Widen(Control().Caption());
+  const std::wstring caption = MarkedCaption(Control());
   if (!caption.empty()) {
     HGDIOBJ old = SelectObject(dc, FontHandle());
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, ToColorRef(Control().Font().Color()));
+    SetTextColor(dc, ToColorRef(Control().Font().Color(), COLOR_BTNTEXT));
     DrawTextW(dc, caption.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     SelectObject(dc, old);
   }
   EndPaint(Handle(), &paint);
 }
 
-TWin32GroupBoxPeer::TWin32GroupBoxPeer(TWin32Backend& backend, TGroupBox& control) : TWin32PeerOf(backend, control) {
-  HWND box = CreateChild(L"BUTTON", BS_GROUPBOX | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
-  RouteChildrenOf(box);
-  Attach(box);
+TWin32GroupBoxPeer::TWin32GroupBoxPeer(TWin32Backend& backend, TGroupBox& control)
+    : TWin32PeerOf(backend, control,
+                   CreateChild(backend, control, L"BUTTON", BS_GROUPBOX | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT)) {
+  RouteChildrenOf(Handle());
+  SyncAll();
 }
 
-TWin32LabelPeer::TWin32LabelPeer(TWin32Backend& backend, TControl& control) : TWin32PeerOf(backend, control) {
-  Attach(CreateChild(L"STATIC", SS_LEFT | SS_NOPREFIX));
+TWin32LabelPeer::TWin32LabelPeer(TWin32Backend& backend, TControl& control)
+    : TWin32PeerOf(backend, control, CreateChild(backend, control, L"STATIC", SS_LEFT)) {
+  SyncAll();
 }
 
 HBRUSH TWin32LabelPeer::ControlColor(HDC dc) {
-  SetTextColor(dc, ToColorRef(Control().Font().Color()));
+  SetTextColor(dc, ToColorRef(Control().Font().Color(), COLOR_BTNTEXT));
   SetBkColor(dc, ToColorRef(Control().Color()));
   return BackgroundBrush();
 }
 
 void TWin32LabelPeer::ApplyAutoSize() {
-  const SIZE size = TextExtent(Widen(Control().Caption()));
+  const SIZE size = TextExtent(MarkedCaption(Control()));
   SetWindowPos(Handle(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   Control().AdjustedSize(size.cx, size.cy);
 }
 
-TWin32EditPeer::TWin32EditPeer(TWin32Backend& backend, TEdit& control) : TWin32PeerOf(backend, control) {
-  Attach(CreateChild(L"EDIT", ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE));
+TWin32EditPeer::TWin32EditPeer(TWin32Backend& backend, TEdit& control)
+    : TWin32PeerOf(backend, control, CreateChild(backend, control, L"EDIT", ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE)) {
+  SyncAll();
 }
+
+void TWin32EditPeer::SyncText() { SetWindowTextW(Handle(), Widen(Control().Text()).c_str()); }
 
 }  // namespace vcl::win32

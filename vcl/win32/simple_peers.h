@@ -5,7 +5,7 @@
 #include "vcl/label.h"
 #include "vcl/panel.h"
 #include "vcl/static_text.h"
-#include "vcl/win32/win32_peer.h"
+#include "vcl/win32/peer.h"
 
 namespace vcl::win32 {
 
@@ -15,9 +15,11 @@ class TWin32PanelPeer : public TWin32PeerOf<> {
  public:
   TWin32PanelPeer(TWin32Backend& backend, TPanel& control);
   static const wchar_t* const kClassName;
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // Once per program, before the first panel.
+  static void RegisterWindowClass();
 
  private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void Paint();
 };
 
@@ -42,6 +44,10 @@ class TWin32LabelPeer : public TWin32PeerOf<> {
 class TWin32EditPeer : public TWin32PeerOf<> {
  public:
   TWin32EditPeer(TWin32Backend& backend, TEdit& control);
+
+ protected:
+  // A box shows its text as it is: no marks.
+  void SyncText() override;
 };
 
 }  // namespace vcl::win32

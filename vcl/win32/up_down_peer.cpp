@@ -1,14 +1,16 @@
 #include "vcl/win32/up_down_peer.h"
 
-
-#include "vcl/win32/win32_backend.h"
+#include "vcl/win32/accessibility.h"
+#include "vcl/win32/backend.h"
 
 namespace vcl::win32 {
 
-TWin32UpDownPeer::TWin32UpDownPeer(TWin32Backend& backend, TUpDown& control) : TWin32PeerOf(backend, control) {
-  // No UDS_ARROWKEYS: those would go to a buddy; the form steps a focused
-  // up-down on Up and Down itself. No UDS_WRAP: the control decides.
-  Attach(CreateChild(UPDOWN_CLASSW, 0));
+// No UDS_ARROWKEYS: those would go to a buddy; the form steps a focused
+// up-down on Up and Down itself. No UDS_WRAP: the control decides.
+TWin32UpDownPeer::TWin32UpDownPeer(TWin32Backend& backend, TUpDown& control)
+    : TWin32PeerOf(backend, control, CreateChild(backend, control, UPDOWN_CLASSW, 0)) {
+  NameAfterControl(Handle(), control);
+  SyncAll();
   Sync(TChange::Range);
   Sync(TChange::Position);
 }

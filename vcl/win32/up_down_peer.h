@@ -1,7 +1,7 @@
 #pragma once
 
 #include "vcl/up_down.h"
-#include "vcl/win32/win32_peer.h"
+#include "vcl/win32/peer.h"
 
 namespace vcl::win32 {
 

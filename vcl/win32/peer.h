@@ -2,6 +2,8 @@
 
 #include "vcl/win32/win_api.h"
 
+#include <string>
+
 #include "vcl/control.h"
 #include "vcl/control_peer.h"
 
@@ -12,9 +14,13 @@ class TWin32Backend;
 // What every Win32 peer shares: one window, kept in step with its control's
 // place, size, enablement, visibility, text, font and colour. The window
 // reports raw input to the control; the control applies the rules.
+//
+// Each peer's constructor makes its window first, already inside its
+// parent's container (CreateChild), hands it to this base and ends with
+// SyncAll.
 class TWin32Peer {
  public:
-  TWin32Peer(TWin32Backend& backend, TControl& control);
+  TWin32Peer(TWin32Backend& backend, TControl& control, HWND window);
   virtual ~TWin32Peer();
   TWin32Peer(const TWin32Peer&) = delete;
   TWin32Peer& operator=(const TWin32Peer&) = delete;
@@ -49,12 +55,15 @@ class TWin32Peer {
   static void RouteChildrenOf(HWND window);
 
  protected:
-  // Creates the control's window in its parent's container, at its place.
-  HWND CreateChild(const wchar_t* windowClass, DWORD style, DWORD exStyle = 0);
-  // Takes `window` as the control's own and brings everything over.
-  void Attach(HWND window);
-  // Marks a further window (a radio item) as belonging to this control.
-  void Adopt(HWND window);
+  // A window of `windowClass` for `control`, in its parent's container at
+  // its place, enabled and shown as the control is.
+  static HWND CreateChild(TWin32Backend& backend, const TControl& control, const wchar_t* windowClass, DWORD style,
+                          DWORD exStyle = 0);
+  // A further child window of `parent` (a radio item), belonging to this
+  // control.
+  HWND CreateItem(HWND parent, const wchar_t* windowClass, const std::wstring& text, DWORD style);
+  // Brings everything over from the control (kInitialChanges).
+  void SyncAll();
 
   virtual void Sync(TChange what);
   virtual void SyncText();
@@ -63,15 +72,19 @@ class TWin32Peer {
   // The windows the font goes to: the control's own, by default.
   virtual void ApplyFont(HFONT font);
   HFONT FontHandle() const { return FFont; }
-  // The size `text` takes in the control's font.
+  // The size `text` takes in the control's font, its "&" marks read as
+  // the controls read them.
   SIZE TextExtent(const std::wstring& text) const;
 
  private:
+  void Adopt(HWND window);
+
   TWin32Backend& FBackend;
   TControl& FControl;
   HWND FHandle = nullptr;
   HFONT FFont = nullptr;
-  HBRUSH FBrush = nullptr;  // only for a plain colour; system colours have their own
+  HBRUSH FBrush = nullptr;
+  bool FOwnsBrush = false;
 };
 
 // Glue: a peer that is also the library's peer interface.
@@ -82,7 +95,8 @@ class TWin32PeerOf : public TInterface, public TWin32Peer {
   void Changed(TChange what) override { TWin32Peer::Changed(what); }
 };
 
-COLORREF ToColorRef(TColor color);
 void SetStyleBit(HWND window, LONG_PTR bit, bool on);
+// A caption as the system's controls show it: its mark as one "&".
+std::wstring MarkedCaption(const TControl& control);
 
 }  // namespace vcl::win32

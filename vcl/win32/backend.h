@@ -7,20 +7,11 @@
 namespace vcl::win32 {
 
 // The native Win32 backend: peers on the system's own controls and the
-// common controls (comctl32), the keyboard through the dialog navigation.
+// common controls (comctl32); the form's keys first, then the dialog
+// navigation.
 class TWin32Backend : public TBackend {
  public:
   TWin32Backend();
-
-  std::unique_ptr<TFormPeer> CreatePeer(TForm& control) override;
-  std::unique_ptr<TControlPeer> CreatePeer(TPanel& control) override;
-  std::unique_ptr<TControlPeer> CreatePeer(TGroupBox& control) override;
-  std::unique_ptr<TControlPeer> CreatePeer(TLabel& control) override;
-  std::unique_ptr<TControlPeer> CreatePeer(TStaticText& control) override;
-  std::unique_ptr<TControlPeer> CreatePeer(TEdit& control) override;
-  std::unique_ptr<TUpDownPeer> CreatePeer(TUpDown& control) override;
-  std::unique_ptr<TControlPeer> CreatePeer(TRadioGroup& control) override;
-  std::unique_ptr<TControlPeer> CreatePeer(TBitBtn& control) override;
 
   // An RCDATA resource of the program file.
   std::optional<std::string> Resource(std::string_view name) const override;
@@ -29,7 +20,9 @@ class TWin32Backend : public TBackend {
   TShowState LaunchShowState() const override;
   void RunLoop() override;
   void Quit() override;
-  void ShowError(const std::string& title, const std::string& message) override;
+  // A message box owned by the program's shown form (none at a failed
+  // start), which it keeps from input until the box is dismissed.
+  void ShowError(const std::string& title, const std::string& message, std::function<void()> closed) override;
   void ReleaseInput() override;
 
   // Handles one message the way the event loop does: the form's keys

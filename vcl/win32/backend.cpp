@@ -1,5 +1,4 @@
-#include "vcl/win32/win32_backend.h"
-
+#include "vcl/win32/backend.h"
 
 #include "vcl/win32/bit_btn_peer.h"
 #include "vcl/win32/form_peer.h"
@@ -10,48 +9,36 @@
 
 namespace vcl::win32 {
 
+namespace {
+
+BOOL CALLBACK FindShownForm(HWND window, LPARAM found) {
+  if (!IsWindowVisible(window) || !TWin32FormPeer::OfWindow(window)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+// The first visible window of this thread that is a form's.
+HWND ShownFormWindow() {
+  HWND found = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindShownForm, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+}  // namespace
+
 TWin32Backend::TWin32Backend() {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS};
   InitCommonControlsEx(&controls);
-  HINSTANCE instance = GetModuleHandleW(nullptr);
-  WNDCLASSEXW panel{};
-  panel.cbSize = sizeof panel;
-  if (!GetClassInfoExW(instance, TWin32PanelPeer::kClassName, &panel)) {
-    panel.lpfnWndProc = TWin32PanelPeer::WindowProc;
-    panel.hInstance = instance;
-    panel.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    panel.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    panel.lpszClassName = TWin32PanelPeer::kClassName;
-    RegisterClassExW(&panel);
-  }
-}
-
-std::unique_ptr<TFormPeer> TWin32Backend::CreatePeer(TForm& control) {
-  return std::make_unique<TWin32FormPeer>(*this, control);
-}
-std::unique_ptr<TControlPeer> TWin32Backend::CreatePeer(TPanel& control) {
-  return std::make_unique<TWin32PanelPeer>(*this, control);
-}
-std::unique_ptr<TControlPeer> TWin32Backend::CreatePeer(TGroupBox& control) {
-  return std::make_unique<TWin32GroupBoxPeer>(*this, control);
-}
-std::unique_ptr<TControlPeer> TWin32Backend::CreatePeer(TLabel& control) {
-  return std::make_unique<TWin32LabelPeer>(*this, control);
-}
-std::unique_ptr<TControlPeer> TWin32Backend::CreatePeer(TStaticText& control) {
-  return std::make_unique<TWin32LabelPeer>(*this, control);
-}
-std::unique_ptr<TControlPeer> TWin32Backend::CreatePeer(TEdit& control) {
-  return std::make_unique<TWin32EditPeer>(*this, control);
-}
-std::unique_ptr<TUpDownPeer> TWin32Backend::CreatePeer(TUpDown& control) {
-  return std::make_unique<TWin32UpDownPeer>(*this, control);
-}
-std::unique_ptr<TControlPeer> TWin32Backend::CreatePeer(TRadioGroup& control) {
-  return std::make_unique<TWin32RadioGroupPeer>(*this, control);
-}
-std::unique_ptr<TControlPeer> TWin32Backend::CreatePeer(TBitBtn& control) {
-  return std::make_unique<TWin32BitBtnPeer>(*this, control);
+  TWin32PanelPeer::RegisterWindowClass();
+  RegisterPeer<TForm>([this](TForm& c) { return std::make_unique<TWin32FormPeer>(*this, c); });
+  RegisterPeer<TPanel>([this](TPanel& c) { return std::make_unique<TWin32PanelPeer>(*this, c); });
+  RegisterPeer<TGroupBox>([this](TGroupBox& c) { return std::make_unique<TWin32GroupBoxPeer>(*this, c); });
+  RegisterPeer<TLabel>([this](TLabel& c) { return std::make_unique<TWin32LabelPeer>(*this, c); });
+  RegisterPeer<TStaticText>([this](TStaticText& c) { return std::make_unique<TWin32LabelPeer>(*this, c); });
+  RegisterPeer<TEdit>([this](TEdit& c) { return std::make_unique<TWin32EditPeer>(*this, c); });
+  RegisterPeer<TUpDown>([this](TUpDown& c) { return std::make_unique<TWin32UpDownPeer>(*this, c); });
+  RegisterPeer<TRadioGroup>([this](TRadioGroup& c) { return std::make_unique<TWin32RadioGroupPeer>(*this, c); });
+  RegisterPeer<TBitBtn>([this](TBitBtn& c) { return std::make_unique<TWin32BitBtnPeer>(*this, c); });
 }
 
 std::optional<std::string> TWin32Backend::Resource(std::string_view name) const {
@@ -100,8 +87,8 @@ void TWin32Backend::HandleMessage(MSG& message) {
     form->ReportFocus();
     if (form->PreTranslate(message)) return;
   }
-  // Tab, the arrow keys, Esc, mnemonics: the platform's dialog navigation,
-  // which dispatches whatever it does not use itself.
+  // Space on a button and the arrow keys among radio items: the platform's
+  // dialog navigation, which dispatches whatever it does not use itself.
   if (!form || !IsDialogMessageW(root, &message)) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
@@ -118,8 +105,12 @@ void TWin32Backend::RunLoop() {
 
 void TWin32Backend::Quit() { PostQuitMessage(0); }
 
-void TWin32Backend::ShowError(const std::string& title, const std::string& message) {
-  MessageBoxW(GetActiveWindow(), Widen(message).c_str(), Widen(title).c_str(), MB_OK | MB_ICONERROR);
+void TWin32Backend::ShowError(const std::string& title, const std::string& message, std::function<void()> closed) {
+  // Owned by the form's own window, not the active one: that is nobody's
+  // while the program is not in front, and the box would then leave the
+  // form open to input.
+  MessageBoxW(ShownFormWindow(), Widen(message).c_str(), Widen(title).c_str(), MB_OK | MB_ICONERROR);
+  closed();
 }
 
 void TWin32Backend::ReleaseInput() {

@@ -1,8 +1,9 @@
-#include "vcl/win32/win32_peer.h"
+#include "vcl/win32/peer.h"
 
-
+#include "vcl/accelerator.h"
+#include "vcl/win32/backend.h"
+#include "vcl/win32/fonts.h"
 #include "vcl/win32/text.h"
-#include "vcl/win32/win32_backend.h"
 #include "vcl/win_control.h"
 
 namespace vcl::win32 {
@@ -30,19 +31,18 @@ LRESULT CALLBACK ContainerSubclass(HWND window, UINT message, WPARAM wParam, LPA
 
 }  // namespace
 
-COLORREF ToColorRef(TColor color) {
-  if (IsSystemColor(color)) return GetSysColor(static_cast<int>(color & 0xFF));
-  if (color == clDefault) return GetSysColor(COLOR_WINDOW);
-  return static_cast<COLORREF>(color);
-}
-
 void SetStyleBit(HWND window, LONG_PTR bit, bool on) {
   const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
   const LONG_PTR wanted = on ? style | bit : style & ~bit;
   if (wanted != style) SetWindowLongPtrW(window, GWL_STYLE, wanted);
 }
 
-TWin32Peer::TWin32Peer(TWin32Backend& backend, TControl& control) : FBackend(backend), FControl(control) {}
+std::wstring MarkedCaption(const TControl& control) { return Widen(ParseCaption(control.Caption()).WithMark()); }
+
+TWin32Peer::TWin32Peer(TWin32Backend& backend, TControl& control, HWND window)
+    : FBackend(backend), FControl(control), FHandle(window) {
+  if (FHandle) Adopt(FHandle);
+}
 
 TWin32Peer::~TWin32Peer() {
   if (FHandle && IsWindow(FHandle)) {
@@ -50,7 +50,7 @@ TWin32Peer::~TWin32Peer() {
     DestroyWindow(FHandle);
   }
   if (FFont) DeleteObject(FFont);
-  if (FBrush) DeleteObject(FBrush);
+  if (FBrush && FOwnsBrush) DeleteObject(FBrush);
 }
 
 TWin32Peer* TWin32Peer::Of(HWND window) {
@@ -90,24 +90,33 @@ bool TWin32Peer::Route(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& resu
 
 void TWin32Peer::RouteChildrenOf(HWND window) { SetWindowSubclass(window, ContainerSubclass, 1, 0); }
 
-HWND TWin32Peer::CreateChild(const wchar_t* windowClass, DWORD style, DWORD exStyle) {
-  TWin32Peer* parent = FControl.Parent() ? Of(*FControl.Parent()) : nullptr;
+HWND TWin32Peer::CreateChild(TWin32Backend& backend, const TControl& control, const wchar_t* windowClass, DWORD style,
+                             DWORD exStyle) {
+  TWin32Peer* parent = control.Parent() ? Of(*control.Parent()) : nullptr;
   HWND parentWindow = parent ? parent->Container() : nullptr;
-  if (!FControl.Enabled()) style |= WS_DISABLED;
-  if (FControl.Visible()) style |= WS_VISIBLE;
-  const std::wstring text = Widen(FControl.Caption());
-  return CreateWindowExW(exStyle, windowClass, text.c_str(), WS_CHILD | style, FControl.Left(), FControl.Top(),
-                         FControl.Width(), FControl.Height(), parentWindow,
-                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(FBackend.NextControlId())),
+  if (!control.Enabled()) style |= WS_DISABLED;
+  if (control.Visible()) style |= WS_VISIBLE;
+  // The text comes with the rest (SyncAll), in the control's font.
+  return CreateWindowExW(exStyle, windowClass, L"", WS_CHILD | style, control.Left(), control.Top(), control.Width(),
+                         control.Height(), parentWindow,
+                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(backend.NextControlId())),
                          GetModuleHandleW(nullptr), nullptr);
 }
 
-void TWin32Peer::Attach(HWND window) {
-  FHandle = window;
-  Adopt(window);
-  for (TChange what : {TChange::Font, TChange::Color, TChange::Text, TChange::Enabled, TChange::Bounds,
-                       TChange::Visible, TChange::TabStop})
-    Sync(what);
+HWND TWin32Peer::CreateItem(HWND parent, const wchar_t* windowClass, const std::wstring& text, DWORD style) {
+  if (!FControl.Enabled()) style |= WS_DISABLED;
+  HWND item = CreateWindowExW(0, windowClass, text.c_str(), WS_CHILD | style, 0, 0, 0, 0, parent,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(FBackend.NextControlId())),
+                              GetModuleHandleW(nullptr), nullptr);
+  if (item) {
+    SendMessageW(item, WM_SETFONT, reinterpret_cast<WPARAM>(FFont), FALSE);
+    Adopt(item);
+  }
+  return item;
+}
+
+void TWin32Peer::SyncAll() {
+  for (TChange what : kInitialChanges) Sync(what);
 }
 
 void TWin32Peer::Adopt(HWND window) { SetPropW(window, kPeerProperty, this); }
@@ -135,15 +144,7 @@ void TWin32Peer::Sync(TChange what) {
       if (FControl.AutoSize()) ApplyAutoSize();
       break;
     case TChange::Font: {
-      const TFont& f = FControl.Font();
-      const std::wstring face = Widen(f.Name());
-      const TFontStyles style = f.Style();
-      // A negative height is the characters' height, a positive one the
-      // cell's: the same convention as the layout's.
-      HFONT font = CreateFontW(f.Height(), 0, 0, 0, (style & FontStyleBit(fsBold)) ? FW_BOLD : FW_NORMAL,
-                               (style & FontStyleBit(fsItalic)) != 0, (style & FontStyleBit(fsUnderline)) != 0,
-                               (style & FontStyleBit(fsStrikeOut)) != 0, f.Charset(), OUT_DEFAULT_PRECIS,
-                               CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+      HFONT font = CreateFontFor(FControl.Font());
       ApplyFont(font);
       if (FFont) DeleteObject(FFont);
       FFont = font;
@@ -151,7 +152,7 @@ void TWin32Peer::Sync(TChange what) {
       break;
     }
     case TChange::Color:
-      if (FBrush) DeleteObject(FBrush);
+      if (FBrush && FOwnsBrush) DeleteObject(FBrush);
       FBrush = nullptr;
       InvalidateRect(FHandle, nullptr, TRUE);
       break;
@@ -162,7 +163,7 @@ void TWin32Peer::Sync(TChange what) {
 
 void TWin32Peer::ApplyFont(HFONT font) { SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE); }
 
-void TWin32Peer::SyncText() { SetWindowTextW(FHandle, Widen(FControl.Caption()).c_str()); }
+void TWin32Peer::SyncText() { SetWindowTextW(FHandle, MarkedCaption(FControl).c_str()); }
 
 void TWin32Peer::SyncTabStop() {
   auto* win = dynamic_cast<TWinControl*>(&FControl);
@@ -174,9 +175,7 @@ void TWin32Peer::SyncTabStop() {
 }
 
 HBRUSH TWin32Peer::BackgroundBrush() {
-  const TColor color = FControl.Color();
-  if (IsSystemColor(color)) return GetSysColorBrush(static_cast<int>(color & 0xFF));
-  if (!FBrush) FBrush = CreateSolidBrush(ToColorRef(color));
+  if (!FBrush) FBrush = BrushFor(FControl.Color(), FOwnsBrush);
   return FBrush;
 }
 
@@ -185,7 +184,7 @@ SIZE TWin32Peer::TextExtent(const std::wstring& text) const {
   HDC dc = GetDC(FHandle);
   HGDIOBJ old = SelectObject(dc, FFont ? FFont : GetStockObject(DEFAULT_GUI_FONT));
   RECT r{0, 0, 0, 0};
-  DrawTextW(dc, text.empty() ? L" " : text.c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  DrawTextW(dc, text.empty() ? L" " : text.c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE);
   size.cx = text.empty() ? 0 : r.right - r.left;
   size.cy = r.bottom - r.top;
   SelectObject(dc, old);

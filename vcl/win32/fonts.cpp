@@ -1,0 +1,30 @@
+#include "vcl/win32/fonts.h"
+
+#include "vcl/color.h"
+#include "vcl/win32/text.h"
+
+namespace vcl::win32 {
+
+HFONT CreateFontFor(const TFont& font) {
+  const std::wstring face = Widen(font.Name());
+  const TFontStyles style = font.Style();
+  // A negative height is the characters' height, a positive one the
+  // cell's: the same convention as the layout's.
+  return CreateFontW(font.Height(), 0, 0, 0, (style & FontStyleBit(fsBold)) ? FW_BOLD : FW_NORMAL,
+                     (style & FontStyleBit(fsItalic)) != 0, (style & FontStyleBit(fsUnderline)) != 0,
+                     (style & FontStyleBit(fsStrikeOut)) != 0, font.Charset(), OUT_DEFAULT_PRECIS,
+                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+}
+
+COLORREF ToColorRef(TColor color, int fallback) {
+  if (const auto rgb = FixedRGB(color)) return RGB(rgb->R, rgb->G, rgb->B);
+  return GetSysColor(IsSystemColor(color) ? static_cast<int>(color & 0xFF) : fallback);
+}
+
+HBRUSH BrushFor(TColor color, bool& owned) {
+  owned = !IsSystemColor(color);
+  if (!owned) return GetSysColorBrush(static_cast<int>(color & 0xFF));
+  return CreateSolidBrush(ToColorRef(color));
+}
+
+}  // namespace vcl::win32
