@@ -58,6 +58,7 @@ probe() { "$WINE" "$probe" "$TITLE" 2>/dev/null | tr -d '\r'; }
 shows() { probe | grep -qxF "$1"; }
 window_id() { xdotool search --onlyvisible --name "^$TITLE\$" 2>/dev/null | head -1; }
 has_window() { [ -n "$(window_id)" ]; }
+managed() { wmctrl -l | grep -qF "$TITLE"; }
 # The window as Windows sees it: there, even when minimised (unmapped in X).
 has_win32_window() { probe | head -1 | grep -q ' '; }
 
@@ -73,6 +74,9 @@ start_program() {
   program=$!
   wait_for 30 has_win32_window || { fail "no window appeared ($*)"; return 1; }
   [ "${1:-}" = /min ] || wait_for 30 has_window || { fail "the window was never mapped ($*)"; return 1; }
+  # Mapped is not yet managed: a close request or a key for the window
+  # before the window manager lists it goes nowhere (seen on a busy machine).
+  wait_for 30 managed || { fail "the window manager never took the window ($*)"; return 1; }
 }
 # ended HOW: the program has ended, with exit code 0 and no output.
 ended() {
@@ -115,7 +119,7 @@ if start_program; then
   if [ "$name" = "$TITLE" ]; then ok "title $TITLE"; else fail "title '$name'"; fi
   wait_for 10 shows "Edit 80 16 0 A" && wait_for 10 shows "Button 224 32 1 OK" || fail "start values: $(probe)"
   # The arrow pairs' names, as another process (a screen reader) reads them.
-  if shows "msctls_updown32 104 16 1 Plaintext" && shows "msctls_updown32 104 72 1 Key"; then
+  if wait_for 10 shows "msctls_updown32 104 16 1 Plaintext" && wait_for 10 shows "msctls_updown32 104 72 1 Key"; then
     ok "the arrow pairs are named Plaintext and Key"
   else
     fail "arrow names: $(probe | grep updown)"

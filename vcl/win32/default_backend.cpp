@@ -1,5 +1,16 @@
 // The program's backend. Linked into every program as an object of its own,
 // since the core, which asks for it, comes after the backend's library.
+#include <cstddef>
+
 #include "vcl/win32/backend.h"
 
 std::unique_ptr<vcl::TBackend> vcl::CreateDefaultBackend() { return std::make_unique<vcl::win32::TWin32Backend>(); }
+
+// The run-time's last words on an exception that nothing caught name its
+// type as compiled rather than demangled; in exchange the program carries
+// no demangler (about 46 KB). The link sends the run-time's calls here
+// (--wrap, see CMakeLists.txt).
+extern "C" char* __wrap___cxa_demangle(const char*, char*, std::size_t*, int* status) {
+  if (status) *status = -2;  // "not a valid name": the caller shows it as it is
+  return nullptr;
+}
