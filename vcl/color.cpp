@@ -9,4 +9,8 @@ std::optional<TRGB> FixedRGB(TColor color) {
               static_cast<std::uint8_t>((c >> 16) & 0xFF)};
 }
 
+int SystemColorIndex(TColor color) {
+  return IsSystemColor(color) ? static_cast<int>(static_cast<std::uint32_t>(color) & 0xFF) : -1;
+}
+
 }  // namespace vcl

@@ -18,5 +18,8 @@ struct TRGB {
 // none of their own: each backend shows them in its platform's colours, so
 // that a dark or high-contrast theme carries through.
 std::optional<TRGB> FixedRGB(TColor color);
+// Which of the platform's system colours a system colour stands for (its
+// index in the classic Windows table: 15 for clBtnFace), or -1.
+int SystemColorIndex(TColor color);
 
 }  // namespace vcl

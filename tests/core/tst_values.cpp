@@ -74,6 +74,9 @@ TEST(Colours, PlainColoursHaveTheirRgbSystemColoursNone) {
   EXPECT_FALSE(FixedRGB(clBtnFace));
   EXPECT_FALSE(FixedRGB(clWindowText));
   EXPECT_FALSE(FixedRGB(clDefault));
+  EXPECT_EQ(SystemColorIndex(clBtnFace), 15);
+  EXPECT_EQ(SystemColorIndex(clWindowText), 8);
+  EXPECT_EQ(SystemColorIndex(clGreen), -1);
 }
 
 TEST(Colours, ContrastIsMeasuredAsTheWebsGuidelinesDo) {

@@ -42,7 +42,7 @@ std::string CssColor(TColor color) {
   }
   // The stylesheet's own colours stand for the system's, by number.
   if (color == clDefault) return "";
-  return "var(--vcl-system-" + std::to_string(static_cast<std::uint32_t>(color) & 0xFF) + ")";
+  return "var(--vcl-system-" + std::to_string(SystemColorIndex(color)) + ")";
 }
 
 }  // namespace vcl::web

@@ -18,12 +18,12 @@ HFONT CreateFontFor(const TFont& font) {
 
 COLORREF ToColorRef(TColor color, int fallback) {
   if (const auto rgb = FixedRGB(color)) return RGB(rgb->R, rgb->G, rgb->B);
-  return GetSysColor(IsSystemColor(color) ? static_cast<int>(color & 0xFF) : fallback);
+  return GetSysColor(IsSystemColor(color) ? SystemColorIndex(color) : fallback);
 }
 
 HBRUSH BrushFor(TColor color, bool& owned) {
   owned = !IsSystemColor(color);
-  if (!owned) return GetSysColorBrush(static_cast<int>(color & 0xFF));
+  if (!owned) return GetSysColorBrush(SystemColorIndex(color));
   return CreateSolidBrush(ToColorRef(color));
 }
 
