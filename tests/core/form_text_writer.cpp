@@ -51,12 +51,20 @@ class TWriter {
       case TFormValue::Ident: return Ident(v.Text);
       case TFormValue::Set: {
         std::string out;
-        for (const std::string& item : v.Items) out += (out.empty() ? "" : ", ") + Ident(item);
+        // Appended piece by piece: GCC 12 at -O2 warns (-Wrestrict) about
+        // a literal added to a temporary string.
+        for (const std::string& item : v.Items) {
+          if (!out.empty()) out += ", ";
+          out += Ident(item);
+        }
         return "[" + out + "]";
       }
       case TFormValue::StringList: {
         std::string out = "(";
-        for (const std::string& item : v.Items) out += " " + Quoted(item);
+        for (const std::string& item : v.Items) {
+          out += ' ';
+          out += Quoted(item);
+        }
         return out + ")";
       }
     }

@@ -134,7 +134,10 @@ class TQtDriver : public TDriver {
     return Find(upDown)->findChild<QToolButton*>(up ? QStringLiteral("up") : QStringLiteral("down"));
   }
   void Close() {
-    FApplication.reset();  // frees the form, and clears FForm
+    // The application frees the form but leaves our reference alone (it
+    // clears references only when its loop ends).
+    FApplication.reset();
+    FForm = nullptr;
   }
 
   std::unique_ptr<TApplication> FApplication;

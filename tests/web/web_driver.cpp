@@ -218,7 +218,10 @@ class TWebDriver : public TDriver {
     ASSERT_TRUE(vcl_test_act(request.c_str())) << "the runner could not " << what << " " << selector;
   }
   void Close() {
-    FApplication.reset();  // frees the form, and clears FForm
+    // The application frees the form but leaves our reference alone (it
+    // clears references only when its loop ends).
+    FApplication.reset();
+    FForm = nullptr;
   }
 
   std::unique_ptr<TApplication> FApplication;
