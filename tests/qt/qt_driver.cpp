@@ -68,10 +68,15 @@ class TQtDriver : public TDriver {
   void HoldArrow(const std::string& upDown, bool up, int repeats) override {
     QToolButton* arrow = Arrow(upDown, up);
     int presses = 0;
-    auto counting = QObject::connect(arrow, &QToolButton::pressed, [&] { ++presses; });
+    // Let go at the repeat that makes the count, before the event loop can
+    // run the repeat timer again: on a busy machine a pump may take longer
+    // than the repeat interval.
+    auto counting = QObject::connect(arrow, &QToolButton::pressed, [&] {
+      if (++presses == repeats + 1 && presses > 1) QTest::mouseRelease(arrow, Qt::LeftButton);
+    });
     QTest::mousePress(arrow, Qt::LeftButton);
     const bool repeated = WaitUntil([&] { return presses >= repeats + 1; });
-    QTest::mouseRelease(arrow, Qt::LeftButton);
+    if (arrow->isDown()) QTest::mouseRelease(arrow, Qt::LeftButton);
     QObject::disconnect(counting);
     EXPECT_TRUE(repeated) << "the arrow repeated " << presses - 1 << " times, not " << repeats;
   }
