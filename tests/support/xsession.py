@@ -426,10 +426,15 @@ def make_prefix(folder):
             session.set_wine_env(os.path.abspath(folder))
             session.start_wineserver()
             started = time.monotonic()
-            boot = subprocess.run([WINE, "wineboot", "-i"], env=session.env, stdin=subprocess.DEVNULL,
-                                  capture_output=True, text=True)
+            # To a file: the prefix's processes that wineboot starts keep
+            # its output open after it has ended.
+            log = os.path.join(session.work, "wineboot.log")
+            with open(log, "w") as out:
+                boot = subprocess.run([WINE, "wineboot", "-i"], env=session.env, stdin=subprocess.DEVNULL,
+                                      stdout=out, stderr=subprocess.STDOUT)
             if boot.returncode != 0:
-                print("xsession: wineboot failed: " + boot.stdout + boot.stderr, file=sys.stderr)
+                with open(log) as out:
+                    print("xsession: wineboot failed: " + out.read(), file=sys.stderr)
                 return 1
             print("Wine prefix %s ready in %d ms" % (folder, (time.monotonic() - started) * 1000))
     except SetupError as error:

@@ -77,8 +77,9 @@ namespace {
 constexpr int kBatchSize = 50;
 
 // Tests shorten the auto-repeat, but leave it time for the release to come
-// through WebDriver between two repeats.
-constexpr int kRepeatDelay = 200;
+// through WebDriver between two repeats, and for a click's release to come
+// before the first repeat even while other tests load the machine.
+constexpr int kRepeatDelay = 400;
 constexpr int kRepeatInterval = 200;
 
 std::string Quoted(const std::string& text) {
