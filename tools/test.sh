@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then runs three parts side by side: the Linux
-# builds (Release, and Debug with AddressSanitizer and
-# UndefinedBehaviorSanitizer) and every test in both, headless; the Windows
+# builds (Debug with AddressSanitizer and UndefinedBehaviorSanitizer, and
+# Release) and every test in both, headless; the Windows
 # builds and their tests under Wine (tools/test_windows.sh); the web build and
 # its tests in Node and headless Chromium (tools/test_web.sh). Most of a
 # part's tests wait on a window, a browser or Wine rather than on the
@@ -24,18 +24,19 @@ export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-4}
 
 linux() {
   local status=0
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCAESAR_WERROR=ON -DCAESAR_TESTS=ON -DCAESAR_DESKTOP_FILES=ON >/dev/null
-  cmake --build build -j"$jobs"
-  # The Release build's tests run while the sanitizer build compiles.
-  ctest --test-dir build --output-on-failure >build-logs/linux-release-tests.log 2>&1 &
-  local release=$!
+  # The sanitizer build first: its model walk is the longest test of all,
+  # and runs while the Release build compiles.
   cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCAESAR_WERROR=ON -DCAESAR_SANITIZE=ON -DCAESAR_TESTS=ON \
     -DCAESAR_DESKTOP_FILES=ON >/dev/null
-  cmake --build build-sanitize -j"$jobs" || status=1
-  [ "$status" -eq 0 ] && { ctest --test-dir build-sanitize --output-on-failure || status=1; }
-  wait "$release" || status=1
-  echo "----- the Release build's tests -----"
-  cat build-logs/linux-release-tests.log
+  cmake --build build-sanitize -j"$jobs"
+  ctest --test-dir build-sanitize --output-on-failure >build-logs/linux-sanitize-tests.log 2>&1 &
+  local sanitize=$!
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCAESAR_WERROR=ON -DCAESAR_TESTS=ON -DCAESAR_DESKTOP_FILES=ON >/dev/null
+  cmake --build build -j"$jobs" || status=1
+  [ "$status" -eq 0 ] && { ctest --test-dir build --output-on-failure || status=1; }
+  wait "$sanitize" || status=1
+  echo "----- the sanitizer build's tests -----"
+  cat build-logs/linux-sanitize-tests.log
   return "$status"
 }
 
