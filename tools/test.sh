@@ -26,8 +26,10 @@ linux() {
   local status=0
   # The sanitizer build first: its model walk is the longest test of all,
   # and runs while the Release build compiles.
-  cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCAESAR_WERROR=ON -DCAESAR_SANITIZE=ON -DCAESAR_TESTS=ON \
-    -DCAESAR_DESKTOP_FILES=ON >/dev/null
+  # Line tables are all a sanitizer's report needs of the debug
+  # information (-g1): they are much cheaper to make than the full -g.
+  cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCAESAR_WERROR=ON \
+    -DCAESAR_SANITIZE=ON -DCAESAR_TESTS=ON -DCAESAR_DESKTOP_FILES=ON >/dev/null
   cmake --build build-sanitize -j"$jobs"
   ctest --test-dir build-sanitize --output-on-failure >build-logs/linux-sanitize-tests.log 2>&1 &
   local sanitize=$!
