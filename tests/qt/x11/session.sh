@@ -237,8 +237,15 @@ start_app() {
     [ "$parent" = "$root" ] && break
     frame=$parent
   done
+  # The program fits its frame to the designed size once the window
+  # manager has said what its decorations take: wait (10 s at most) for
+  # the frame to be where and as large as designed, then check it.
   local fx fy fw fh
-  read -r fx fy fw fh < <(geometry "$frame")
+  for _ in $(seq 50); do
+    read -r fx fy fw fh < <(geometry "$frame")
+    [ "$fx,$fy,$fw,$fh" = "$FRAME_X,$FRAME_Y,$FRAME_W,$FRAME_H" ] && break
+    sleep 0.2
+  done
   check "frame at $FRAME_X,$FRAME_Y (got $fx,$fy)" [ "$fx,$fy" = "$FRAME_X,$FRAME_Y" ]
   check "frame size ${FRAME_W}x$FRAME_H (got ${fw}x$fh)" [ "${fw}x$fh" = "${FRAME_W}x$FRAME_H" ]
 
