@@ -37,11 +37,15 @@ if [ ! -f "$bare" ] || [ bench/wine_bare_window.cpp -nt "$bare" ]; then
   x86_64-w64-mingw32-g++-posix -std=c++20 -Os -municode -mwindows -static -s bench/wine_bare_window.cpp -o "$bare"
 fi
 
-env_dir=$PWD/$build/bench-wine
-trap 'bash tests/win32/wine_env.sh stop "$env_dir"' EXIT
-bash tests/win32/wine_env.sh start "$env_dir" >/dev/null
-# shellcheck disable=SC1091
-source "$env_dir/env"
+# A fresh prefix, and this script again on a copy of it with an X server,
+# openbox and a wineserver of its own (tests/support/xsession.py), all
+# ended when it ends.
+if [ -z "${CAESAR_WINE_BENCH_SESSION:-}" ]; then
+  prefix=$PWD/$build/bench-wine/prefix
+  /usr/bin/python3 tests/support/xsession.py wine-prefix "$prefix" >/dev/null || die "no Wine prefix"
+  exec env CAESAR_WINE_BENCH_SESSION=1 /usr/bin/python3 tests/support/xsession.py run --screen 1280x1024 \
+    --wine-from "$prefix" -- bash "$PWD/bench/wine_startup.sh" "$@"
+fi
 
 shown() { [ -n "$(xdotool search --onlyvisible --name "^$TITLE\$" 2>/dev/null | head -1)" ]; }
 # run EXE: prints the milliseconds from launch to the window shown.

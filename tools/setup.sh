@@ -23,6 +23,13 @@ packages=(
   dbus librsvg2-bin
   dpkg-dev lintian appstream
   zip unzip
+  ninja-build
+  # The Windows, web and fuzzing parts of the test command (tools/test.sh),
+  # installed here at once: the parts run side by side, and apt takes one
+  # installation at a time.
+  make file g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64
+  emscripten nodejs fonttools python3-brotli chromium chromium-driver python3-selenium
+  clang libclang-rt-14-dev
 )
 
 bash "$(dirname "$0")/install_packages.sh" "${packages[@]}"

@@ -2,7 +2,7 @@
 # Takes the AppStream screenshot from the real program: its window as it is
 # after the start, on a private X server under openbox, then closes it.
 #
-# usage: screenshot.sh PATH_TO_CAESAR OUTPUT.png
+# usage: tests/support/xsession.py run -- screenshot.sh PATH_TO_CAESAR OUTPUT.png
 set -u -o pipefail
 app=${1:?usage: screenshot.sh PATH_TO_CAESAR OUTPUT.png}
 out=${2:?usage: screenshot.sh PATH_TO_CAESAR OUTPUT.png}
@@ -25,7 +25,7 @@ painted() {
   return 1
 }
 
-xs_start_x "$work" || exit 1
+xs_init "$work" || exit 1
 # A sanitizer build's leak report at exit is the tests' business, not this.
 ASAN_OPTIONS=detect_leaks=0 xs_start_app "$app"
 win=$(xs_find_window 'CÄSAR-Chiffrierung') || exit 1

@@ -1,10 +1,12 @@
-# Shell functions that run the program in a real window on a private X
-# server under openbox, find its window by title and close it through the
-# window manager. Source this file; everything started here is ended by
-# xs_cleanup, which the caller puts in its EXIT trap.
+# Shell functions that run the program in a real window, find its window by
+# title and close it through the window manager, on the X server and window
+# manager that tests/support/xsession.py started (DISPLAY). Source this file;
+# everything started here is ended by xs_cleanup, which the caller puts in
+# its EXIT trap.
 #
-#   xs_start_x WORKDIR       Xvfb and openbox; exports DISPLAY
-#   xs_start_app CMD...      CMD under its own session bus (dbus-run-session)
+#   xs_init WORKDIR          checks the tools and the display; a private
+#                            configuration for the program
+#   xs_start_app CMD...      CMD under its own session bus (xsession.py bus)
 #   xs_find_window TITLE     prints the id of the visible window of that title
 #   xs_close_and_wait ID     asks the window manager to close it; sets xs_status
 #   xs_cleanup
@@ -12,7 +14,8 @@
 # Job control puts each background job in a process group of its own, so
 # that cleanup can end a job together with what it started.
 set -m
-xs_work='' xs_xvfb_pid='' xs_wm_pid='' xs_app_pid='' xs_status=''
+xs_work='' xs_app_pid='' xs_status=''
+xs_session=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../tests/support" && pwd)/xsession.py
 xs_timeout=${XS_TIMEOUT:-30}  # seconds for any one thing to happen
 
 # Window titles are UTF-8; wmctrl prints them in the locale's encoding.
@@ -27,8 +30,6 @@ xs_stop_group() {
 
 xs_cleanup() {
   xs_stop_group "$xs_app_pid"; xs_app_pid=''
-  xs_stop_group "$xs_wm_pid"; xs_wm_pid=''
-  xs_stop_group "$xs_xvfb_pid"; xs_xvfb_pid=''
 }
 
 # xs_until SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds.
@@ -41,39 +42,23 @@ xs_until() {
   return 1
 }
 
-xs_start_x() {
+xs_init() {
   xs_work=$1
   local tool
-  for tool in Xvfb openbox dbus-run-session wmctrl xprop; do
+  for tool in wmctrl xprop dbus-daemon; do
     command -v "$tool" >/dev/null ||
       { echo "error: $tool is missing (bash tools/setup.sh installs it)" >&2; return 1; }
   done
-  # Xvfb picks a free display number itself and writes it to fd 3.
-  # -noreset: by default the server resets when its last client leaves.
-  : >"$xs_work/display"
-  Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp \
-    3>"$xs_work/display" >"$xs_work/xvfb.log" 2>&1 &
-  xs_xvfb_pid=$!
-  if ! xs_until "$xs_timeout" test -s "$xs_work/display"; then
-    echo "error: Xvfb did not start:" >&2; cat "$xs_work/xvfb.log" >&2; return 1
-  fi
-  export DISPLAY=":$(head -n1 "$xs_work/display")"
-
-  # An empty private configuration: openbox with Debian's defaults.
-  mkdir -p "$xs_work/config" "$xs_work/cache" "$xs_work/runtime"
-  chmod 700 "$xs_work/runtime"
-  export XDG_CONFIG_HOME=$xs_work/config XDG_CACHE_HOME=$xs_work/cache XDG_RUNTIME_DIR=$xs_work/runtime
-  openbox --sm-disable >"$xs_work/openbox.log" 2>&1 &
-  xs_wm_pid=$!
-  if ! xs_until "$xs_timeout" xs_wm_ready; then
-    echo "error: openbox did not start on $DISPLAY:" >&2; cat "$xs_work/openbox.log" >&2; return 1
-  fi
+  [ -n "${DISPLAY:-}" ] ||
+    { echo "error: no DISPLAY (run this under tests/support/xsession.py run)" >&2; return 1; }
+  # An empty private configuration for the program.
+  mkdir -p "$xs_work/config" "$xs_work/cache"
+  export XDG_CONFIG_HOME=$xs_work/config XDG_CACHE_HOME=$xs_work/cache
 }
 
-xs_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-
 xs_start_app() {
-  QT_QPA_PLATFORM=xcb dbus-run-session -- "$@" >"$xs_work/app.out" 2>"$xs_work/app.err" &
+  QT_QPA_PLATFORM=xcb /usr/bin/python3 "$xs_session" bus --log "$xs_work/bus.log" -- "$@" \
+    >"$xs_work/app.out" 2>"$xs_work/app.err" &
   xs_app_pid=$!
 }
 

@@ -71,6 +71,18 @@ class TDriver {
   // Lets the platform handle what is pending, for at most `ms`.
   virtual void Pump(int ms) = 0;
 
+  // Batches, for a driver whose every action is a round trip to the
+  // platform: actions given between BeginBatch and EndBatch may be held
+  // back and performed together at EndBatch, each still real input, with
+  // what the window showed right after each one recorded. ShowRecorded(k)
+  // makes the reads answer from the record after the batch's action k, -1
+  // from the live window again. A driver that acts at once takes batches of
+  // one, and its reads are always live.
+  virtual int BatchSize() const { return 1; }
+  virtual void BeginBatch() {}
+  virtual void EndBatch() {}
+  virtual void ShowRecorded(int /*action*/) {}
+
   // Polls `condition`, pumping in between, until it holds or `timeoutMs`
   // pass. True if it held.
   bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);

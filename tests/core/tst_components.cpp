@@ -340,6 +340,29 @@ TEST_F(Components, AHeldArrowStopsWhileAnErrorBoxIsUp) {
   EXPECT_FALSE(FApp.ShowingError());
 }
 
+// The title an application has until it is given one: the program file's
+// name without its directory and extensions, capitalised as a word.
+struct TTitleCase {
+  const char* Name;
+  const char* Path;
+  const char* Title;
+};
+class DefaultTitles : public testing::TestWithParam<TTitleCase> {};
+
+TEST_P(DefaultTitles, IsTheProgramsNameAsAWord) {
+  EXPECT_EQ(vcl::DefaultTitle(GetParam().Path), GetParam().Title);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DefaultTitles,
+    testing::Values(TTitleCase{"plain", "/usr/bin/caesar", "caesar"},
+                    TTitleCase{"capitals_and_extension", "/opt/x/CAESAR.EXE", "Caesar"},
+                    TTitleCase{"first_full_stop_on_goes", "/home/a.b/Caesar.tar.gz", "Caesar"},
+                    TTitleCase{"mixed_case", "MyProg", "Myprog"},
+                    TTitleCase{"windows_path", "C:\\Programme\\x.y\\CAESAR.EXE", "Caesar"},
+                    TTitleCase{"name_starting_with_a_full_stop", "/tmp/.hidden", ""}),
+    [](const testing::TestParamInfo<TTitleCase>& info) { return std::string(info.param.Name); });
+
 TEST(Start, AMainFormThatCannotBeMadeIsReportedAndEndsWithCodeOne) {
   auto backend = std::make_unique<THeadlessBackend>();  // holds no resources
   THeadlessBackend& seen = *backend;

@@ -8,7 +8,7 @@
 # is on the machine already (dpkg would overwrite the file), it fails and
 # says so. Not root, it skips (exit 77).
 #
-# usage: installed_run.sh DEB PACKAGE SOURCE_DIR
+# usage: tests/support/xsession.py run -- installed_run.sh DEB PACKAGE SOURCE_DIR
 set -u -o pipefail
 usage='usage: installed_run.sh DEB PACKAGE SOURCE_DIR'
 deb=${1:?$usage} package=${2:?$usage} source=${3:?$usage}
@@ -67,7 +67,7 @@ fi
 [ "$(command -v caesar)" = /usr/bin/caesar ] && pass "caesar is /usr/bin/caesar" ||
   fail "caesar on PATH is '$(command -v caesar)', not /usr/bin/caesar"
 
-xs_start_x "$work" || { fail "no X session"; exit 1; }
+xs_init "$work" || { fail "no X session"; exit 1; }
 # From a neutral folder with a plain PATH, as a menu would start it.
 cd /
 PATH=/usr/bin:/bin xs_start_app caesar
@@ -76,10 +76,7 @@ if win=$(xs_find_window 'CÄSAR-Chiffrierung'); then
   if xs_close_and_wait "$win"; then
     [ "$xs_status" -eq 0 ] && pass "closed by the window manager's close request, exit code 0" ||
       fail "exit code $xs_status after the close request"
-    # The session bus writes its own notices to the same output (as root in
-    # a sandbox: that it may not raise its file limit); they are not the
-    # program's.
-    printed=$(cat "$work/app.out" "$work/app.err" | grep -v -E '^dbus-daemon\[[0-9]+\]: ')
+    printed=$(cat "$work/app.out" "$work/app.err")
     if [ -n "$printed" ]; then
       fail "the program printed:"; echo "$printed"
     else pass "the program printed nothing"; fi

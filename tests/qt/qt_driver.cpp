@@ -76,7 +76,7 @@ class TQtDriver : public TDriver {
     });
     QTest::mousePress(arrow, Qt::LeftButton);
     const bool repeated = WaitUntil([&] { return presses >= repeats + 1; });
-    QTest::mouseRelease(arrow, Qt::LeftButton);
+    if (arrow->isDown()) QTest::mouseRelease(arrow, Qt::LeftButton);
     QObject::disconnect(counting);
     EXPECT_TRUE(repeated) << "the arrow repeated " << presses - 1 << " times, not " << repeats;
   }
@@ -139,7 +139,10 @@ class TQtDriver : public TDriver {
     return Find(upDown)->findChild<QToolButton*>(up ? QStringLiteral("up") : QStringLiteral("down"));
   }
   void Close() {
-    FApplication.reset();  // frees the form, and clears FForm
+    // The application frees the form but leaves our reference alone (it
+    // clears references only when its loop ends).
+    FApplication.reset();
+    FForm = nullptr;
   }
 
   std::unique_ptr<TApplication> FApplication;

@@ -49,22 +49,6 @@ QMessageBox* ErrorBox() { return qobject_cast<QMessageBox*>(QApplication::active
 class TestApplication : public QObject {
   Q_OBJECT
  private slots:
-  void defaultTitle_data() {
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("title");
-    QTest::newRow("plain") << "/usr/bin/caesar" << "caesar";
-    QTest::newRow("capitals and extension") << "/opt/x/CAESAR.EXE" << "Caesar";
-    QTest::newRow("first full stop on goes") << "/home/a.b/Caesar.tar.gz" << "Caesar";
-    QTest::newRow("mixed case") << "MyProg" << "Myprog";
-    QTest::newRow("name starting with a full stop") << "/tmp/.hidden" << "";
-  }
-
-  void defaultTitle() {
-    QFETCH(QString, path);
-    QFETCH(QString, title);
-    QCOMPARE(QString::fromStdString(DefaultTitle(path.toStdString())), title);
-  }
-
   // Only a failure to open a window system is reported as one.
   void fatalStartMessagesAreToldForWhatTheyAre_data() {
     QTest::addColumn<QString>("text");

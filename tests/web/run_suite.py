@@ -3,8 +3,13 @@
 the suite's own exit code.
 
 The page asks for each input by POST /act; this runner performs it through
-WebDriver (trusted input: Selenium's actions) and answers once Chromium has
-dispatched it. The suite's output comes by POST /log, its exit code by
+WebDriver (trusted input: WebDriver's actions) and answers once Chromium has
+dispatched it. A batch of actions goes as one action sequence, with a press
+of Pause after each, which the page takes for itself to record what the
+window shows at that point. Every spot the page clicks has a mouse of its
+own, moved there at its first use and resting there: Chromium acknowledges a
+pointer move only with the next frame, so a click with a move costs 17 ms,
+one without 3 ms. The suite's output comes by POST /log, its exit code by
 POST /exit.
 """
 import argparse
@@ -14,8 +19,8 @@ import sys
 import threading
 import urllib.parse
 
-from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.remote.command import Command
 
 import browser
 
@@ -23,6 +28,38 @@ KEYS = {
     "Tab": Keys.TAB, "Enter": Keys.ENTER, "Escape": Keys.ESCAPE, "Space": Keys.SPACE,
     "ArrowUp": Keys.ARROW_UP, "ArrowDown": Keys.ARROW_DOWN,
 }
+PAUSE = {"type": "pause", "duration": 0}
+
+
+class Sequence:
+    """One WebDriver action sequence: a keyboard and the mice, one action of
+    one device per tick, so that the input keeps the order it is given in."""
+
+    def __init__(self, mice):
+        self.mice = mice  # (x, y) -> the name of the mouse resting there
+        self.ticks = []  # (device, action)
+
+    def key(self, value, down):
+        self.ticks.append(("keyboard", {"type": "keyDown" if down else "keyUp", "value": value}))
+
+    def mouse(self, x, y, *buttons):
+        name = self.mice.get((x, y))
+        if name is None:
+            name = self.mice[(x, y)] = "mouse-%d-%d" % (x, y)
+            self.ticks.append((name, {"type": "pointerMove", "duration": 0, "x": x, "y": y, "origin": "viewport"}))
+        for kind in buttons:
+            self.ticks.append((name, {"type": kind, "button": 0}))
+
+    def perform(self, driver):
+        devices = {"keyboard": {"type": "key", "id": "keyboard", "actions": []}}
+        for name, _ in self.ticks:
+            if name not in devices:
+                devices[name] = {"type": "pointer", "id": name, "parameters": {"pointerType": "mouse"},
+                                 "actions": []}
+        for name, action in self.ticks:
+            for device, entry in devices.items():
+                entry["actions"].append(action if device == name else PAUSE)
+        driver.execute(Command.W3C_ACTIONS, {"actions": list(devices.values())})
 
 
 class Runner:
@@ -30,39 +67,37 @@ class Runner:
         self.driver = None
         self.exit_code = None
         self.ended = threading.Event()
-
-    def actions(self):
-        # No pointer travel time: the suite waits for each action anyway.
-        return ActionChains(self.driver, duration=0)
+        self.mice = {}
 
     def act(self, body):
         request = json.loads(body)
+        sequence = Sequence(self.mice)
+        if request["do"] == "batch":
+            for action in request["actions"]:
+                self.add(sequence, action)
+                sequence.key(Keys.PAUSE, True)
+                sequence.key(Keys.PAUSE, False)
+        else:
+            self.add(sequence, request)
+        sequence.perform(self.driver)
+        return "done"
+
+    @staticmethod
+    def add(sequence, request):
         what = request["do"]
         if what == "key":
-            chain = self.actions()
             modifiers = [k for k, held in ((Keys.SHIFT, request["shift"]), (Keys.ALT, request["alt"]),
                                            (Keys.CONTROL, request["ctrl"])) if held]
-            for m in modifiers:
-                chain.key_down(m)
-            key = request["key"]
-            chain.send_keys(KEYS.get(key, key.lower()))
-            for m in reversed(modifiers):
-                chain.key_up(m)
-            chain.perform()
-            return "done"
-        # The page tells where: one WebDriver call per action, no element lookup.
-        chain = self.actions()
-        chain.w3c_actions.pointer_action.move_to_location(request["x"], request["y"])
-        if what == "click":
-            chain.click()
-        elif what == "press":
-            chain.click_and_hold()
-        elif what == "release":
-            chain.release()
-        else:
+            key = KEYS.get(request["key"], request["key"].lower())
+            for value, down in [(m, True) for m in modifiers] + [(key, True), (key, False)] + \
+                    [(m, False) for m in reversed(modifiers)]:
+                sequence.key(value, down)
+            return
+        # The page tells where: no element lookup.
+        buttons = {"click": ("pointerDown", "pointerUp"), "press": ("pointerDown",), "release": ("pointerUp",)}
+        if what not in buttons:
             raise ValueError("unknown action " + what)
-        chain.perform()
-        return "done"
+        sequence.mouse(request["x"], request["y"], *buttons[what])
 
     def log(self, body):
         sys.stdout.write(body)

@@ -7,8 +7,10 @@
 #include <emscripten/val.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "caesar/caesar.h"
 #include "driver.h"
@@ -48,11 +50,36 @@ EM_ASYNC_JS(int, vcl_test_await_presses, (int count, int timeoutMs), {
   return Module['vclPresses'];
 });
 
+extern "C" void vcl_test_record();
+
+// In a batch, the runner presses Pause after each action: the page takes it
+// for itself, before the window sees it, and records what the window shows.
+EM_JS(void, vcl_test_listen_for_marks, (), {
+  if (Module['vclMarks']) return;
+  Module['vclMarks'] = true;
+  window.addEventListener('keydown', (event) => {
+    if (event.key !== 'Pause') return;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    _vcl_test_record();
+  }, true);
+  window.addEventListener('keyup', (event) => {
+    if (event.key !== 'Pause') return;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+  }, true);
+});
+
 namespace {
 
+// Actions the runner performs in one WebDriver call; what the window shows
+// after each is recorded in between, so nothing goes unread.
+constexpr int kBatchSize = 50;
+
 // Tests shorten the auto-repeat, but leave it time for the release to come
-// through WebDriver between two repeats.
-constexpr int kRepeatDelay = 200;
+// through WebDriver between two repeats, and for a click's release to come
+// before the first repeat even while other tests load the machine.
+constexpr int kRepeatDelay = 400;
 constexpr int kRepeatInterval = 200;
 
 std::string Quoted(const std::string& text) {
@@ -76,12 +103,19 @@ const char* KeyName(TKey key) {
   }
 }
 
+class TWebDriver;
+TWebDriver* TheDriver = nullptr;  // the one whose batch is being recorded
+
 class TWebDriver : public TDriver {
  public:
-  ~TWebDriver() override { Close(); }
+  ~TWebDriver() override {
+    Close();
+    if (TheDriver == this) TheDriver = nullptr;
+  }
 
   void Open() override {
     Close();
+    vcl_test_listen_for_marks();
     auto backend = std::make_unique<web::TWebBackend>();
     backend->SetArrowRepeat(kRepeatDelay, kRepeatInterval);
     FApplication = std::make_unique<TApplication>(std::move(backend));
@@ -104,9 +138,9 @@ class TWebDriver : public TDriver {
   void HoldArrow(const std::string& upDown, bool up, int repeats) override {
     const std::string arrow = Arrow(upDown, up);
     vcl_test_count_presses(arrow.c_str());
-    Act("press", arrow);
+    Act("press", arrow, true);
     const int presses = vcl_test_await_presses(repeats + 1, 10000);
-    Act("release", arrow);
+    Act("release", arrow, true);
     EXPECT_EQ(presses, repeats + 1) << "the arrow repeated " << presses - 1 << " times, not " << repeats;
   }
 
@@ -117,12 +151,68 @@ class TWebDriver : public TDriver {
     request += std::string(", \"shift\": ") + (shift & ssShift ? "true" : "false");
     request += std::string(", \"alt\": ") + (shift & ssAlt ? "true" : "false");
     request += std::string(", \"ctrl\": ") + (shift & ssCtrl ? "true" : "false") + "}";
-    ASSERT_TRUE(vcl_test_act(request.c_str())) << "the runner could not press " << text;
+    Send(request, "press " + text);
   }
 
   void RequestClose() override { Act("click", "#" + FormId() + " .vcl-close"); }
 
   std::string Text(const std::string& control) override {
+    if (FReplay) return Recorded(control).Text;
+    return LiveText(control);
+  }
+  bool Enabled(const std::string& control) override {
+    if (FReplay) return Recorded(control).Enabled;
+    return LiveEnabled(control);
+  }
+  int CheckedItem(const std::string& radioGroup) override {
+    if (FReplay) return Recorded(radioGroup).CheckedItem;
+    return LiveCheckedItem(radioGroup);
+  }
+  std::string Focused() override { return FReplay ? FReplay->Focused : LiveFocused(); }
+  bool WindowShown() override { return FReplay ? FReplay->Shown : LiveWindowShown(); }
+
+  int BatchSize() const override { return kBatchSize; }
+  void BeginBatch() override {
+    FBatching = true;
+    FQueued.clear();
+    FRecords.clear();
+    FReplay = nullptr;
+  }
+  void EndBatch() override {
+    FBatching = false;
+    if (FQueued.empty()) return;
+    std::string request = "{\"do\": \"batch\", \"actions\": [";
+    for (std::size_t i = 0; i < FQueued.size(); ++i) request += (i ? ", " : "") + FQueued[i];
+    request += "]}";
+    TheDriver = this;
+    Send(request, "perform a batch of " + std::to_string(FQueued.size()) + " actions");
+    TheDriver = nullptr;
+    EXPECT_EQ(FRecords.size(), FQueued.size()) << "the page recorded the window after " << FRecords.size()
+                                                << " of the batch's " << FQueued.size() << " actions";
+  }
+  // An action performed at once, not queued, has no record: reads are live.
+  void ShowRecorded(int action) override {
+    FReplay = action >= 0 && action < int(FRecords.size()) ? &FRecords[std::size_t(action)] : nullptr;
+  }
+
+  // What the window shows now, as the reads would give it.
+  void Record() {
+    TRecord record;
+    record.Shown = LiveWindowShown();
+    if (record.Shown && FForm) {
+      record.Focused = LiveFocused();
+      std::vector<std::string> names{"Form1"};
+      for (int i = 0; i < FForm->ComponentCount(); ++i) names.push_back(FForm->Components(i)->Name());
+      for (const std::string& name : names) {
+        if (Document().call<val>("querySelector", Selector(name)).isNull()) continue;
+        record.Controls[name] = {LiveText(name), LiveEnabled(name), LiveCheckedItem(name)};
+      }
+    }
+    FRecords.push_back(std::move(record));
+  }
+
+ private:
+  std::string LiveText(const std::string& control) {
     if (control == "Form1") return Find(control).call<val>("querySelector", std::string(".vcl-title"))["textContent"].as<std::string>();
     val element = Find(control);
     const std::string tag = element["tagName"].as<std::string>();
@@ -133,20 +223,20 @@ class TWebDriver : public TDriver {
     return "";  // a panel shows no caption
   }
 
-  bool Enabled(const std::string& control) override {
+  bool LiveEnabled(const std::string& control) {
     val element = Find(control);
     if (element["disabled"].as<bool>()) return false;
     return !element["classList"].call<bool>("contains", std::string("vcl-disabled"));
   }
 
-  int CheckedItem(const std::string& radioGroup) override {
+  int LiveCheckedItem(const std::string& radioGroup) {
     val inputs = Find(radioGroup).call<val>("querySelectorAll", std::string("input[type=radio]"));
     for (int i = 0, n = inputs["length"].as<int>(); i < n; ++i)
       if (inputs[i]["checked"].as<bool>()) return i;
     return -1;
   }
 
-  std::string Focused() override {
+  std::string LiveFocused() {
     val active = Document()["activeElement"];
     val frame = Find("Form1");
     if (active.isNull() || !frame.call<bool>("contains", active)) return "?";
@@ -160,14 +250,16 @@ class TWebDriver : public TDriver {
     return "?";
   }
 
-  bool WindowShown() override {
+  bool LiveWindowShown() {
     val frame = Document().call<val>("getElementById", FormId());
     if (frame.isNull() || !frame["isConnected"].as<bool>()) return false;
     val style = val::global("getComputedStyle")(frame);
     return style["display"].as<std::string>() != "none" && style["visibility"].as<std::string>() == "visible";
   }
 
+ public:
   TRect Bounds(const std::string& control) override {
+    EXPECT_EQ(FReplay, nullptr) << "where a control sits is not recorded";
     val element = Find(control);
     // The form's frame on the page, as on a screen; a control within the
     // client area it sits in.
@@ -206,8 +298,33 @@ class TWebDriver : public TDriver {
     }
     return caption;
   }
+  struct TRead {
+    std::string Text;
+    bool Enabled = false;
+    int CheckedItem = -1;
+  };
+  struct TRecord {
+    bool Shown = false;
+    std::string Focused;
+    std::map<std::string, TRead> Controls;
+  };
+  const TRead& Recorded(const std::string& control) {
+    static const TRead kNone;
+    auto at = FReplay->Controls.find(control);
+    if (at != FReplay->Controls.end()) return at->second;
+    ADD_FAILURE() << "nothing recorded of " << control;
+    return kNone;
+  }
+  // Performs a request now, or queues it in a batch.
+  void Send(const std::string& request, const std::string& what, bool now = false) {
+    if (FBatching && !now) {
+      FQueued.push_back(request);
+      return;
+    }
+    ASSERT_TRUE(vcl_test_act(request.c_str())) << "the runner could not " << what;
+  }
   // The pointer goes to the middle of the element, in the page's viewport.
-  void Act(const char* what, const std::string& selector) {
+  void Act(const char* what, const std::string& selector, bool now = false) {
     val element = Document().call<val>("querySelector", selector);
     ASSERT_FALSE(element.isNull()) << "nothing on the page to " << what << ": " << selector;
     val r = element.call<val>("getBoundingClientRect");
@@ -215,17 +332,28 @@ class TWebDriver : public TDriver {
     const int y = static_cast<int>(r["top"].as<double>() + r["height"].as<double>() / 2);
     const std::string request = std::string("{\"do\": \"") + what + "\", \"x\": " + std::to_string(x) +
                                 ", \"y\": " + std::to_string(y) + "}";
-    ASSERT_TRUE(vcl_test_act(request.c_str())) << "the runner could not " << what << " " << selector;
+    Send(request, std::string(what) + " " + selector, now);
   }
   void Close() {
-    FApplication.reset();  // frees the form, and clears FForm
+    // The application frees the form but leaves our reference alone (it
+    // clears references only when its loop ends).
+    FApplication.reset();
+    FForm = nullptr;
   }
 
   std::unique_ptr<TApplication> FApplication;
   TForm1* FForm = nullptr;
+  bool FBatching = false;
+  std::vector<std::string> FQueued;
+  std::vector<TRecord> FRecords;
+  const TRecord* FReplay = nullptr;
 };
 
 }  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void vcl_test_record() {
+  if (TheDriver) TheDriver->Record();
+}
 
 std::unique_ptr<TDriver> MakeDriver() { return std::make_unique<TWebDriver>(); }
 

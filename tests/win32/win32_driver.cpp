@@ -249,7 +249,10 @@ class TWin32Driver : public TDriver {
       if (message.message != WM_QUIT) FBackend->HandleMessage(message);
   }
   void Close() {
-    FApplication.reset();  // frees the form, and clears FForm
+    // The application frees the form but leaves our reference alone (it
+    // clears references only when its loop ends).
+    FApplication.reset();
+    FForm = nullptr;
     FBackend = nullptr;
   }
 

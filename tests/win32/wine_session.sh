@@ -7,40 +7,25 @@
 # each with exit code 0; and the show states of "start /max" and
 # "start /min". Every step waits for a condition with a timeout.
 #
-# usage: wine_session.sh WINE_DIR CAESAR_EXE WINDOW_PROBE_EXE
-#   WINE_DIR is the test run's Wine set-up (wine_env.sh start WINE_DIR).
+# usage: xsession.py run --wine-from PREFIX -- wine_session.sh CAESAR_EXE WINDOW_PROBE_EXE
+#   (tests/support/xsession.py: the X server, openbox and a Wine prefix of
+#   this test's own)
 set -u -o pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-wine_dir=${1:?usage: wine_session.sh WINE_DIR CAESAR_EXE WINDOW_PROBE_EXE}
-exe=${2:?} probe=${3:?}
+exe=${1:?usage: wine_session.sh CAESAR_EXE WINDOW_PROBE_EXE}
+probe=${2:?}
 readonly TITLE="CÄSAR-Chiffrierung"
 readonly WINE=${CAESAR_WINE64:-/usr/lib/wine/wine64}
+[ -n "${DISPLAY:-}" ] && [ -n "${WINEPREFIX:-}" ] ||
+  { echo "FAIL: no DISPLAY or WINEPREFIX (run it under tests/support/xsession.py run --wine-from)"; exit 1; }
 
-# shellcheck disable=SC1091
-source "$wine_dir/env" || { echo "FAIL: no Wine set-up in $wine_dir"; exit 1; }
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/caesar-wine-session.XXXXXX")
 failed=0
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+trap 'rm -rf "$tmp"' EXIT
 fail() {
   echo "FAIL: $*"
   failed=1
 }
 ok() { echo "ok:   $*"; }
-
-# An X server and window manager for this test alone.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" </dev/null >"$tmp/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-[ -s "$tmp/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=:$(tr -d '\n' <"$tmp/display")
-openbox </dev/null >"$tmp/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
 
 # wait_for SECONDS COMMAND...: polls COMMAND until it succeeds.
 wait_for() {

@@ -4,25 +4,22 @@
 # under Wine on an X server of its own, its window found, closed by the
 # window manager's close request, exit code 0.
 #
-# usage: zip_run.sh WINE_DIR CAESAR_X86_64.EXE CAESAR_I686.EXE WINDOW_PROBE_EXE
+# usage: xsession.py run --wine-from PREFIX -- zip_run.sh CAESAR_X86_64.EXE CAESAR_I686.EXE WINDOW_PROBE_EXE
+#   (tests/support/xsession.py: the X server, openbox and a Wine prefix of
+#   this test's own)
 set -u -o pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-wine_dir=${1:?usage: zip_run.sh WINE_DIR EXE64 EXE32 WINDOW_PROBE_EXE}
-exe64=${2:?} exe32=${3:?} probe_exe=${4:?}
+exe64=${1:?usage: zip_run.sh EXE64 EXE32 WINDOW_PROBE_EXE}
+exe32=${2:?} probe_exe=${3:?}
 readonly TITLE="CÄSAR-Chiffrierung"
 readonly WINE=${CAESAR_WINE64:-/usr/lib/wine/wine64}
+[ -n "${DISPLAY:-}" ] && [ -n "${WINEPREFIX:-}" ] ||
+  { echo "FAIL: no DISPLAY or WINEPREFIX (run it under tests/support/xsession.py run --wine-from)"; exit 1; }
 
-# shellcheck disable=SC1091
-source "$wine_dir/env" || { echo "FAIL: no Wine set-up in $wine_dir"; exit 1; }
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/caesar-zip-run.XXXXXX")
 failed=0
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; failed=1; }
 ok() { echo "ok:   $*"; }
 wait_for() {
@@ -49,17 +46,8 @@ grep -q 'MIT' "$dir/LICENSE.txt" && ok "the licence is there" || fail "LICENSE.t
 grep -q 'Installation' "$dir/LIESMICH-README.txt" && grep -q 'installation' "$dir/LIESMICH-README.txt" &&
   ok "the read-me speaks German and English" || fail "the read-me lacks its German or English part"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" </dev/null >"$tmp/xvfb.log" 2>&1 &
-pids+=($!)
-wait_for 10 test -s "$tmp/display" || { echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=:$(tr -d '\n' <"$tmp/display")
-openbox </dev/null >"$tmp/openbox.log" 2>&1 &
-pids+=($!)
-wait_for 10 sh -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" || fail "openbox did not start"
-
 # Started from the unpacked folder, as a double click would.
 ( cd "$dir" && "$WINE" ./caesar-x86_64.exe >"$tmp/out" 2>&1; echo $? >"$tmp/exit" ) &
-pids+=($!)
 if wait_for 60 sh -c "xdotool search --onlyvisible --name '^$TITLE\$' 2>/dev/null | grep -q ."; then
   ok "the unpacked program opened its window"
   "$WINE" "$probe_exe" "$TITLE" 2>/dev/null | tr -d '\r' | grep -qF 'A verschoben um:' &&

@@ -19,7 +19,6 @@ readonly EDIT3='Ausgabeseite/text:Ciphertext' EDIT3_D='Ausgabeseite/text:Plainte
 readonly LABEL1='Eingabeseite/label:Plaintext' LABEL1_D='Eingabeseite/label:Ciphertext'
 readonly DECRYPT='radio button:Decrypt' ENCRYPT='radio button:Encrypt' OK='push button:OK'
 
-start_x
 start_app || { finish; exit 1; }
 
 # --- roles and names -------------------------------------------------------

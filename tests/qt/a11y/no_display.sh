@@ -6,6 +6,7 @@
 # usage: no_display.sh PATH_TO_CAESAR
 set -u -o pipefail
 app=${1:?usage: no_display.sh PATH_TO_CAESAR}
+readonly xsession=$(dirname "$0")/../../support/xsession.py
 work=$(mktemp -d "${TMPDIR:-/tmp}/caesar-nodisplay.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 passed=0 failed=0
@@ -15,13 +16,11 @@ check() { local m=$1; shift; if "$@"; then passed=$((passed + 1)); echo "ok:   $
 # session bus, with these settings.
 run() {
   local name=$1; shift
-  mkdir -m 700 "$work/$name"
-  env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE "XDG_RUNTIME_DIR=$work/$name" "$@" \
-    dbus-run-session -- "$app" >"$work/$name.out" 2>"$work/$name.err" </dev/null
+  env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE "$@" \
+    /usr/bin/python3 "$xsession" bus --log "$work/$name.bus" -- "$app" >"$work/$name.out" 2>"$work/$name.err" </dev/null
   echo $?
 }
-# The bus itself may complain about its file limit; only the program counts.
-program_err() { grep -v '^dbus-daemon\[' "$work/$1.err"; }
+program_err() { cat "$work/$1.err"; }
 
 rc=$(run unset QT_QPA_PLATFORM=xcb)
 err=$(program_err unset)

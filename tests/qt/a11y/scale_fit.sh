@@ -5,11 +5,9 @@
 #
 # usage: scale_fit.sh PATH_TO_CAESAR
 app=${1:?usage: scale_fit.sh PATH_TO_CAESAR}
-screen=1280x1024
 # shellcheck source=x_start.sh
 . "$(dirname "$0")/x_start.sh"
 
-start_x
 # placed SCALE: waits (10 s) until the frame has its final place; prints it.
 placed() {
   local frame fx fy fw fh last='' now

@@ -38,7 +38,6 @@ await_ring() {
   echo "$r"
 }
 
-start_x
 start_app || { finish; exit 1; }
 xdotool mousemove 2 2  # no hover look anywhere
 expect "at start the first arrow pair has the keyboard focus" 'spin button:Plaintext' focused yes

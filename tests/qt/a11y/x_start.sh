@@ -1,28 +1,30 @@
-# Sourced by the accessibility tests: a private Xvfb under openbox, and the
-# program started on it the way session.sh starts it (its own session bus
-# with the accessibility bus on it, in a process session of its own), with
-# the helpers to read it through AT-SPI and to end it all. Nothing started
-# here outlives the test: the EXIT trap ends every process session it made,
-# and `finish` fails the test if a bus or accessibility process is left.
+# Sourced by the accessibility tests, which run on the X server and window
+# manager that tests/support/xsession.py starts for them (DISPLAY): the
+# program started the way session.sh starts it (a session bus of its own with
+# the accessibility bus on it, from xsession.py bus, in a process session of
+# its own), with the helpers to read it through AT-SPI and to end it all.
+# Nothing started here outlives the test: the EXIT trap ends every process
+# session it made, and each start fails if a bus or accessibility process
+# outlives the program.
 #
-# The test sets `app` (the program) before sourcing; it may set `screen`
-# (WIDTHxHEIGHT, default 1024x768).
+# The test sets `app` (the program) before sourcing.
 set -u -o pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 readonly reader=$here/../x11/atspi_read.py
+readonly xsession=$here/../../support/xsession.py
 [ -x "$app" ] || { echo "FAIL: $app is not an executable"; exit 1; }
-for tool in Xvfb openbox xdotool wmctrl xwininfo xprop import convert setsid dbus-run-session dbus-send; do
+[ -n "${DISPLAY:-}" ] || { echo "FAIL: no DISPLAY (run it under tests/support/xsession.py run)"; exit 1; }
+for tool in xdotool wmctrl xwininfo xprop import convert setsid dbus-daemon dbus-send; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (bash tools/setup.sh installs it)"; exit 1; }
 done
 /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0"); import pyatspi' 2>/dev/null ||
   { echo "FAIL: /usr/bin/python3 cannot import pyatspi (Debian: python3-pyatspi)"; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/caesar-a11y.XXXXXX")
-xvfb_pid='' wm_pid='' group='' prog_pid='' dir='' win='' cx='' cy=''
+group='' prog_pid='' dir='' win='' cx='' cy=''
 groups=()
 passed=0 failed=0 starts=0
-readonly mark="caesar-a11y-$$-$RANDOM"
 
 pass() { passed=$((passed + 1)); echo "ok:   $*"; }
 fail() {
@@ -47,43 +49,13 @@ end_group() {
   wait "$g" 2>/dev/null
   return 0
 }
-stop() { [ -n "$1" ] && kill "$1" 2>/dev/null && wait "$1" 2>/dev/null; return 0; }
 cleanup() {
   local g
   for g in "${groups[@]}"; do end_group "$g"; done
-  stop "$wm_pid"; stop "$xvfb_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
-
-# start_x: Xvfb of size $screen on a free display, then openbox.
-start_x() {
-  local n _
-  for _ in 1 2 3 4 5; do
-    n=$((100 + RANDOM % 900))
-    { [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; } && continue
-    Xvfb ":$n" -noreset -screen 0 "${screen:-1024x768}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-      xprop -display ":$n" -root >/dev/null 2>&1 && break
-      kill -0 "$xvfb_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    xprop -display ":$n" -root >/dev/null 2>&1 && break
-    stop "$xvfb_pid"; xvfb_pid=''
-  done
-  [ -n "$xvfb_pid" ] || { fail "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-  export DISPLAY=:$n
-  mkdir -p "$work/config"
-  XDG_CONFIG_HOME=$work/config openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  wm_pid=$!
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.1
-  done
-  fail "openbox did not start"; cat "$work/openbox.log"; exit 1
-}
 
 # start_app [VAR=VALUE ...]: the program with these extra environment
 # variables; waits for its window and its accessibility tree. Sets win, cx,
@@ -91,20 +63,12 @@ start_x() {
 start_app() {
   starts=$((starts + 1))
   dir=$work/start-$starts
-  mkdir -p "$dir" && mkdir -m 700 "$dir/runtime"
+  mkdir -p "$dir"
   : >"$dir/pid"
   # The accessibility bus comes up before the program, as in a desktop
   # session; Qt 6.4 is not handed its address (it would not register).
-  # shellcheck disable=SC2016  # the inner shell expands its own variables
-  setsid env "CAESAR_A11Y_MARK=$mark" "XDG_RUNTIME_DIR=$dir/runtime" "$@" dbus-run-session -- sh -c '
-      dir=$1 app=$2
-      a11y=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress) ||
-        { echo "the accessibility bus did not start" >&2; exit 125; }
-      printf "%s\n" "$DBUS_SESSION_BUS_ADDRESS" >"$dir/bus"
-      printf "%s\n" $a11y >"$dir/a11y"
-      printf "%s\n" $$ >"$dir/pid"
-      QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$app" >"$dir/out" 2>"$dir/err"' \
-    sh "$dir" "$app" >"$dir/bus.log" 2>&1 &
+  setsid env "$@" /usr/bin/python3 "$xsession" bus --a11y --info "$dir" --log "$dir/bus.log" -- \
+    env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$app" >"$dir/out" 2>"$dir/err" &
   group=$!
   groups+=("$group")
   prog_pid='' win=''
@@ -163,8 +127,10 @@ stop_app() {
   wmctrl -i -c "$(printf '0x%x' "$win")"  # _NET_CLOSE_WINDOW to openbox
   for _ in $(seq 100); do kill -0 "$group" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$group" 2>/dev/null; then fail "the program still runs 10 s after the close request"; end_group "$group"; return; fi
+  # xsession.py's 125: a bus or accessibility process outlived the program.
   wait "$group"; rc=$?
   check "the program ended with exit code 0 (got $rc)" [ "$rc" -eq 0 ]
+  [ "$rc" -eq 125 ] && cat "$dir/bus.log"
   if grep -qE 'ERROR: AddressSanitizer|LeakSanitizer|runtime error:' "$dir/err"; then
     fail "a sanitizer reported an error"; cat "$dir/err"
   else
@@ -176,18 +142,9 @@ stop_app() {
   end_group "$group"
 }
 
-# finish: no bus or accessibility process of this test is left; the verdict.
+# finish: the verdict.
 finish() {
-  local left='' pid _
   for g in "${groups[@]}"; do end_group "$g"; done
-  for _ in $(seq 50); do
-    left=$(for pid in $(pgrep -f 'dbus-daemon|dbus-run-session|at-spi' 2>/dev/null); do
-      tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qx "CAESAR_A11Y_MARK=$mark" && echo "$pid"
-    done)
-    [ -z "$left" ] && break
-    sleep 0.1
-  done
-  check "no bus or accessibility process of this test is left${left:+ (left: $left)}" [ -z "$left" ]
   echo "$(basename "$0"): $passed passed, $failed failed"
   [ "$failed" -eq 0 ]
 }

@@ -5,17 +5,18 @@
 # accessibility tree (AT-SPI), as a screen reader would. Then it starts the
 # program three more times to close it in each of the other ways.
 #
-# Every start of the program gets a session bus of its own (dbus-run-session)
-# with the accessibility bus on it, in a process session of its own, so that
-# all it brings up can be found and ended; at the end no bus or accessibility
-# process that this script started may be left.
+# It runs on the X server and window manager that tests/support/xsession.py
+# starts for it (DISPLAY). Every start of the program gets a session bus of
+# its own with the accessibility bus on it (xsession.py bus), in a process
+# session of its own, so that all it brings up can be found and ended; that
+# start fails if any bus or accessibility process outlives the program.
 #
 # Each step waits, with a timeout, for the change it expects. A check that
 # something did not change first makes a visible change after the input in
 # question and waits for it: X delivers input in order, so by then the
 # program has handled that input too.
 #
-# usage: session.sh PATH_TO_CAESAR
+# usage: xsession.py run -- session.sh PATH_TO_CAESAR
 # Screenshots of a failed run are copied to $X11_SESSION_KEEP when it is set.
 set -u -o pipefail
 
@@ -23,8 +24,10 @@ app=${1:?usage: session.sh PATH_TO_CAESAR}
 [ -x "$app" ] || { echo "FAIL: $app is not an executable"; exit 1; }
 here=$(cd "$(dirname "$0")" && pwd)
 readonly reader=$here/atspi_read.py
+readonly xsession=$here/../../support/xsession.py
+[ -n "${DISPLAY:-}" ] || { echo "FAIL: no DISPLAY (run it under tests/support/xsession.py run)"; exit 1; }
 
-for tool in Xvfb openbox xdotool wmctrl xwininfo xprop import convert compare setsid dbus-run-session dbus-send; do
+for tool in xdotool wmctrl xwininfo xprop import convert compare setsid dbus-daemon dbus-send; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (bash tools/setup.sh installs it)"; exit 1; }
 done
 # Debian's python3, where python3-pyatspi lives, whatever python3 PATH finds.
@@ -55,43 +58,15 @@ readonly OK_BUTTON="320 236" CLOSE_BUTTON="320 300" DECRYPT_BUTTON="80 288"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/caesar-x11.XXXXXX")
 [ -n "${X11_SESSION_KEEP:-}" ] && rm -f "$X11_SESSION_KEEP"/*.png  # from an earlier run
-xvfb_pid='' wm_pid='' group='' prog_pid='' dir=''
+group='' prog_pid='' dir=''
 groups=()
 passed=0 failed=0 session='' shots=0
-
-# Bus and accessibility processes; those there before this script are not
-# its own. Every program it starts carries this mark in its environment, so
-# that one which left its process session is still known as ours.
-readonly mark="caesar-x11-$$-$RANDOM"
-daemons() { ps -eo pid=,sid=,stat=,comm= | awk '$3 !~ /^Z/ && $4 ~ /^(dbus-|at-spi)/ {print $1, $2, $4}'; }
-declare -A before=()
-while read -r pid _; do before[$pid]=1; done < <(daemons)
-
-# ours_left: the bus and accessibility processes this script started that
-# still run, one "PID NAME" a line.
-ours_left() {
-  local pid sid comm g
-  while read -r pid sid comm; do
-    [ -n "${before[$pid]:-}" ] && continue
-    for g in "${groups[@]}"; do
-      [ "$sid" = "$g" ] && { echo "$pid $comm"; continue 2; }
-    done
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "CAESAR_X11_MARK=$mark" && echo "$pid $comm"
-  done < <(daemons)
-}
-
-stop() {
-  local pid=$1
-  [ -n "$pid" ] || return 0
-  kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  return 0
-}
 
 # members GROUP: the live processes of a process session this script made.
 members() { ps -eo pid=,sid=,stat= | awk -v s="$1" '$2 == s && $3 !~ /^Z/ {print $1}'; }
 
 # end_group GROUP: ends whatever is left of one start: the program first, so
-# that dbus-run-session takes its bus down in order, then the whole group.
+# that xsession.py takes its buses down in order, then the whole group.
 end_group() {
   local g=$1 _
   [ -n "$g" ] || return 0
@@ -109,8 +84,6 @@ end_group() {
 cleanup() {
   local g
   for g in "${groups[@]}"; do end_group "$g"; done
-  stop "$wm_pid"
-  stop "$xvfb_pid"
   if [ "$failed" -ne 0 ] && [ -n "${X11_SESSION_KEEP:-}" ]; then
     mkdir -p "$X11_SESSION_KEEP" && cp "$work"/[0-9]*.png "$X11_SESSION_KEEP"/ 2>/dev/null &&
       echo "screenshots kept in $X11_SESSION_KEEP"
@@ -137,51 +110,8 @@ check() { # check MESSAGE COMMAND...
   if "$@"; then pass "$message"; else fail "$message"; fi
 }
 
-# --- X server and window manager -------------------------------------------
-
 session=setup
-# A display number of its own, away from the low ones other servers take;
-# the server must answer once it says it is ready, or another number is
-# tried. -noreset: by default the server resets when its last client leaves,
-# and refuses the next one for a moment.
-start_x() {
-  local n=$1
-  : >"$work/display"
-  Xvfb ":$n" -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if [ -s "$work/display" ] && xprop -display ":$n" -root >/dev/null 2>&1; then
-    return 0
-  fi
-  stop "$xvfb_pid"; xvfb_pid=''
-  return 1
-}
-started=''
-for _ in 1 2 3 4 5; do
-  n=$((100 + RANDOM % 900))
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  start_x "$n" && { started=$n; break; }
-done
-[ -n "$started" ] || { fail "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=:$started
 echo "X server on $DISPLAY"
-
-# An empty private config so that openbox runs with Debian's defaults
-# (click to focus, new windows focused, Alt+F4 closes).
-mkdir -p "$work/config" "$work/cache"
-XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-  { fail "openbox did not start"; cat "$work/openbox.log"
-    kill -0 "$xvfb_pid" 2>/dev/null || echo "(Xvfb has ended)"; cat "$work/xvfb.log"; exit 1; }
 
 # --- helpers ----------------------------------------------------------------
 
@@ -267,23 +197,15 @@ expect_ok_look() {
 # group, prog_pid, win, cx, cy.
 start_app() {
   dir=$work/$session
-  mkdir -p "$dir" && mkdir -m 700 "$dir/runtime"
+  mkdir -p "$dir"
   : >"$dir/out"; : >"$dir/err"; : >"$dir/pid"
-  # The accessibility bus is asked for (and so started) before the program,
-  # which then finds it at start as it would in a desktop session (its
-  # launcher also puts the address on the X root window, fresh for each
-  # start). The reader is handed the address itself. Qt 6.4 is not: given
-  # AT_SPI_BUS_ADDRESS it connects but never registers with the registry.
-  # shellcheck disable=SC2016  # the inner shell expands its own variables
-  setsid env "CAESAR_X11_MARK=$mark" "XDG_RUNTIME_DIR=$dir/runtime" dbus-run-session -- sh -c '
-      dir=$1 app=$2
-      a11y=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress) ||
-        { echo "session.sh: the accessibility bus (org.a11y.Bus) did not start on the session bus" >&2; exit 125; }
-      printf "%s\n" "$DBUS_SESSION_BUS_ADDRESS" >"$dir/bus"
-      printf "%s\n" $a11y >"$dir/a11y"
-      printf "%s\n" $$ >"$dir/pid"
-      QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$app" >"$dir/out" 2>"$dir/err"' \
-    sh "$dir" "$app" >"$dir/bus.log" 2>&1 &
+  # The accessibility bus comes up before the program, which then finds it
+  # at start as it would in a desktop session (its launcher also puts the
+  # address on the X root window, fresh for each start). The reader is
+  # handed the address itself; Qt 6.4 is not: given AT_SPI_BUS_ADDRESS it
+  # connects but never registers with the registry.
+  setsid /usr/bin/python3 "$xsession" bus --a11y --info "$dir" --log "$dir/bus.log" -- \
+    env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$app" >"$dir/out" 2>"$dir/err" &
   group=$!
   groups+=("$group")
   prog_pid='' ended='' win=''
@@ -315,8 +237,15 @@ start_app() {
     [ "$parent" = "$root" ] && break
     frame=$parent
   done
+  # The program fits its frame to the designed size once the window
+  # manager has said what its decorations take: wait (10 s at most) for
+  # the frame to be where and as large as designed, then check it.
   local fx fy fw fh
-  read -r fx fy fw fh < <(geometry "$frame")
+  for _ in $(seq 50); do
+    read -r fx fy fw fh < <(geometry "$frame")
+    [ "$fx,$fy,$fw,$fh" = "$FRAME_X,$FRAME_Y,$FRAME_W,$FRAME_H" ] && break
+    sleep 0.2
+  done
   check "frame at $FRAME_X,$FRAME_Y (got $fx,$fy)" [ "$fx,$fy" = "$FRAME_X,$FRAME_Y" ]
   check "frame size ${FRAME_W}x$FRAME_H (got ${fw}x$fh)" [ "${fw}x$fh" = "${FRAME_W}x$FRAME_H" ]
 
@@ -366,7 +295,8 @@ expect_exit() {
     show_stderr
     return
   fi
-  # dbus-run-session ends with the program's exit code.
+  # xsession.py ends with the program's exit code, or 125 when a bus or
+  # accessibility process outlived the program.
   wait "$group"; rc=$?
   check "$how: the program ended with exit code 0 (got $rc)" [ "$rc" -eq 0 ]
   [ "$rc" -eq 125 ] && show_bus_log
@@ -500,14 +430,5 @@ fi
 
 session=summary
 for g in "${groups[@]}"; do end_group "$g"; done
-for _ in $(seq 50); do
-  left=$(ours_left)
-  [ -z "$left" ] && break
-  sleep 0.1
-done
-check "no bus or accessibility process of this run is left${left:+ (left: ${left//$'\n'/, })}" [ -z "$left" ]
-if [ -n "$left" ]; then
-  while read -r pid _; do kill "$pid" 2>/dev/null; done <<<"$left"
-fi
 echo "x11 session: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
