@@ -19,11 +19,6 @@
 #include "vcl/form_reader.h"
 #include "vcl/headless_backend.h"
 
-namespace vcl {
-// Nothing here needs a window system.
-std::unique_ptr<TBackend> CreateDefaultBackend() { return std::make_unique<THeadlessBackend>(); }
-}  // namespace vcl
-
 namespace {
 
 [[noreturn]] void Finding(const std::string& what) {

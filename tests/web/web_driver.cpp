@@ -30,14 +30,20 @@ EM_ASYNC_JS(int, vcl_test_act, (const char* request), {
 });
 
 // Counts the presses an arrow announces from now on.
-EM_JS(void, vcl_test_count_presses, (const char* selector), {
+// Counts the arrow's presses, and lets go of it at press `target`, inside
+// that press: the release through WebDriver comes a round trip later, and on
+// a busy machine a repeat nobody asked for could come first.
+EM_JS(void, vcl_test_count_presses, (const char* selector, int target), {
   const arrow = document.querySelector(UTF8ToString(selector));
   Module['vclPresses'] = 0;
+  Module['vclPressTarget'] = target;
   Module['vclCounted'] = arrow;
   if (!arrow.vclCounting) {
     arrow.vclCounting = true;
     arrow.addEventListener('vcl-press', () => {
-      if (Module['vclCounted'] === arrow) Module['vclPresses']++;
+      if (Module['vclCounted'] !== arrow) return;
+      if (++Module['vclPresses'] === Module['vclPressTarget'])
+        arrow.dispatchEvent(new MouseEvent('mouseup', { button: 0 }));
     });
   }
 });
@@ -137,7 +143,7 @@ class TWebDriver : public TDriver {
 
   void HoldArrow(const std::string& upDown, bool up, int repeats) override {
     const std::string arrow = Arrow(upDown, up);
-    vcl_test_count_presses(arrow.c_str());
+    vcl_test_count_presses(arrow.c_str(), repeats + 1);
     Act("press", arrow, true);
     const int presses = vcl_test_await_presses(repeats + 1, 10000);
     Act("release", arrow, true);
