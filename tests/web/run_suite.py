@@ -115,7 +115,9 @@ def main():
     parser.add_argument("--page", required=True)
     parser.add_argument("--arg", action="append", default=[], help="an argument for the suite")
     parser.add_argument("--env", action="append", default=[], help="NAME=VALUE for the suite's environment")
-    parser.add_argument("--timeout", type=float, default=1500)
+    # Below the test's own time limit, so that a stuck suite still prints
+    # what the browser logged.
+    parser.add_argument("--timeout", type=float, default=540)
     options = parser.parse_args()
     for needed in ("vcl.css", "glyphs/ok.png", "fonts/CaesarSans-Regular.woff2"):
         if not os.path.isfile(os.path.join(options.site, needed)):
@@ -132,10 +134,16 @@ def main():
             for entry in driver.get_log("browser"):
                 print("browser:", entry["message"])
             return 1
+        severe = 0
         for entry in driver.get_log("browser"):
             # The suite's own end (emscripten's exit) is thrown past the page.
             if entry["level"] == "SEVERE" and "ExitStatus" not in entry["message"]:
                 print("browser:", entry["message"])
+                severe += 1
+        if severe:
+            # A page that logs an error has gone wrong, whatever the suite saw.
+            print("run_suite.py: the browser logged %d error(s)" % severe)
+            return runner.exit_code or 1
     return runner.exit_code
 
 
