@@ -23,6 +23,7 @@ log there.
 """
 
 import codecs
+import contextlib
 import os
 import re
 import secrets
@@ -34,6 +35,9 @@ import tempfile
 import threading
 import time
 import tty
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+import xsession  # noqa: E402  (the tests' shared desktop)
 
 sys.dont_write_bytecode = True  # atspi_read.py is imported from the source tree
 
@@ -153,83 +157,6 @@ def private_environment(work):
                 XDG_DATA_HOME=os.path.join(home, ".local/share"),
                 XDG_CACHE_HOME=os.path.join(home, ".cache"),
                 GSETTINGS_BACKEND="memory", LANG="C.UTF-8", LC_ALL="C.UTF-8")
-
-
-class DesktopSession:
-    """A private X server (Xvfb) under openbox, and one session bus with the
-    accessibility bus on it, started in `env`; `env` is then that plus
-    DISPLAY and DBUS_SESSION_BUS_ADDRESS, for what runs in the session.
-
-    Kept apart so that a shared start-up module can replace it: the rest of
-    the test uses only `env` and `close()`."""
-
-    def __init__(self, procs, work, env, screen="1024x768"):
-        self.procs = procs
-        self.work = work
-        self.env = dict(env)
-        self.mine = []
-        self.bus_holder = None
-        self._start_x(screen)
-        self._start_buses()
-
-    def _start(self, argv, log, **kwargs):
-        proc = self.procs.start(argv, self.env, stderr=open(os.path.join(self.work, log), "w"), **kwargs)
-        self.mine.append(proc)
-        return proc
-
-    def _start_x(self, screen):
-        for _ in range(10):
-            n = 100 + secrets.randbelow(900)
-            if os.path.exists(f"/tmp/.X{n}-lock") or os.path.exists(f"/tmp/.X11-unix/X{n}"):
-                continue
-            xvfb = self._start(["Xvfb", f":{n}", "-noreset", "-nolisten", "tcp", "-screen", "0", f"{screen}x24"],
-                               "xvfb.log", stdout=subprocess.DEVNULL)
-            env = dict(self.env, DISPLAY=f":{n}")
-
-            def answers():
-                return subprocess.run(["xprop", "-root"], env=env, capture_output=True).returncode == 0
-            try:
-                wait_until("Xvfb answers", lambda: xvfb.poll() is not None or answers(), 10)
-            except Failure:
-                pass
-            if xvfb.poll() is None and answers():
-                self.env = env
-                break
-            self.procs.end(xvfb)  # the display was taken after all, or it hangs
-        else:
-            raise Failure("Xvfb did not start")
-        self._start(["openbox", "--sm-disable"], "openbox.log", stdout=subprocess.DEVNULL)
-        wait_until("openbox manages the screen", lambda: b"window id" in subprocess.run(
-            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env, capture_output=True).stdout)
-
-    def _start_buses(self):
-        # dbus-run-session holds the bus for as long as its child runs: a
-        # shell that prints the address and then waits for its input to end.
-        self.bus_holder = self._start(
-            ["dbus-run-session", "--", "sh", "-c",
-             'printf "%s\\n" "$DBUS_SESSION_BUS_ADDRESS"; exec cat >/dev/null'],
-            "dbus.log", stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-        address = self.bus_holder.stdout.readline().decode().strip()
-        if not address:
-            raise Failure("the session bus did not start")
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
-        # The accessibility bus comes up before anything that uses it, as in
-        # a desktop session (Qt 6.4 registers only with a bus already there).
-        got = subprocess.run(["dbus-send", "--session", "--print-reply=literal",
-                              "--dest=org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
-                             env=self.env, capture_output=True, text=True, timeout=30)
-        if got.returncode != 0 or not got.stdout.strip():
-            raise Failure(f"the accessibility bus did not start: {got.stderr.strip()}")
-
-    def close(self):
-        if self.bus_holder:
-            self.bus_holder.stdin.close()
-            try:
-                self.bus_holder.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                pass
-        for proc in reversed(self.mine):
-            self.procs.end(proc)
 
 
 # --- the screen reader ---------------------------------------------------
@@ -492,8 +419,14 @@ def result_cases(program):
 def run(app, work, keep):
     procs = Processes()
     session = orca = program = checks = None
+    desktop = contextlib.ExitStack()
     try:
-        session = DesktopSession(procs, work, private_environment(work))
+        # The tests' own desktop: X server, window manager, session and
+        # accessibility buses, in the private environment (keeping the
+        # module's mark, by which it finds what it started).
+        wanted = xsession.Session(bus=True, a11y=True)
+        wanted.env = dict(private_environment(work), **{xsession.MARK: wanted.env[xsession.MARK]})
+        session = desktop.enter_context(wanted)
         orca = Orca(session, procs, work)
         checks = Checks(orca, session.env)
         if checks.hears("Orca starts", "Screen reader on", 0, timeout=60) is None:
@@ -580,8 +513,7 @@ def run(app, work, keep):
                 with open(os.path.join(keep, "orca-debug.log"), "w") as f:
                     f.write("\n".join(orca.lines) + "\n")
                 print(f"Orca's debug log: {os.path.join(keep, 'orca-debug.log')}")
-        if session:
-            session.close()
+        desktop.close()
         procs.end_all()
         left = wait_until_none(procs)
         if left:
