@@ -45,10 +45,7 @@ TWin32Peer::TWin32Peer(TWin32Backend& backend, TControl& control, HWND window)
 }
 
 TWin32Peer::~TWin32Peer() {
-  if (FHandle && IsWindow(FHandle)) {
-    RemovePropW(FHandle, kPeerProperty);
-    DestroyWindow(FHandle);
-  }
+  DestroyHandle();
   if (FFont) DeleteObject(FFont);
   if (FBrush && FOwnsBrush) DeleteObject(FBrush);
 }
@@ -121,6 +118,17 @@ void TWin32Peer::SyncAll() {
 
 void TWin32Peer::Adopt(HWND window) { SetPropW(window, kPeerProperty, this); }
 
+void TWin32Peer::DestroyItem(HWND window) {
+  if (!window || !IsWindow(window)) return;
+  RemovePropW(window, kPeerProperty);
+  DestroyWindow(window);
+}
+
+void TWin32Peer::DestroyHandle() {
+  DestroyItem(FHandle);
+  FHandle = nullptr;
+}
+
 void TWin32Peer::Sync(TChange what) {
   if (!FHandle) return;
   switch (what) {
@@ -175,7 +183,7 @@ void TWin32Peer::SyncTabStop() {
 }
 
 HBRUSH TWin32Peer::BackgroundBrush() {
-  if (!FBrush) FBrush = BrushFor(FControl.Color(), FOwnsBrush);
+  if (!FBrush) FBrush = BrushFor(FControl.Color(), COLOR_BTNFACE, FOwnsBrush);
   return FBrush;
 }
 

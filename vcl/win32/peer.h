@@ -62,6 +62,12 @@ class TWin32Peer {
   // A further child window of `parent` (a radio item), belonging to this
   // control.
   HWND CreateItem(HWND parent, const wchar_t* windowClass, const std::wstring& text, DWORD style);
+  // Destroys a window of this control's, having taken the peer off it
+  // (the system asks that a window's properties be gone before it is).
+  static void DestroyItem(HWND window);
+  // Destroys the control's window now, before what a derived peer keeps
+  // for it (its pictures) is freed.
+  void DestroyHandle();
   // Brings everything over from the control (kInitialChanges).
   void SyncAll();
 
