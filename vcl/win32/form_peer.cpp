@@ -301,13 +301,17 @@ void TWin32FormPeer::Announce(const std::string& text) { FAnnouncer->Announce(te
 
 bool TWin32FormPeer::PreTranslate(const MSG& message) {
   const WPARAM k = message.wParam;
-  TShiftState shift = HeldModifiers();
+  // The modifiers only for a key the form may take: under Wine each
+  // GetKeyState is a round trip to the window server, and this runs for
+  // every message.
+  TShiftState shift = 0;
   if (message.message == WM_KEYDOWN) {
     if (k != VK_TAB && k != VK_RETURN && k != VK_UP && k != VK_DOWN && !IsLetterOrDigit(k)) return false;
+    shift = HeldModifiers();
   } else if (message.message == WM_SYSKEYDOWN && (message.lParam & (1 << 29))) {  // with Alt
     if (k == VK_MENU) FAcceleratorUsed = false;
     if (!IsLetterOrDigit(k)) return false;
-    shift |= ssAlt;
+    shift = HeldModifiers() | ssAlt;
   } else {
     return false;
   }

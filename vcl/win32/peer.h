@@ -3,6 +3,7 @@
 #include "vcl/win32/win_api.h"
 
 #include <string>
+#include <vector>
 
 #include "vcl/control.h"
 #include "vcl/control_peer.h"
@@ -65,6 +66,15 @@ class TWin32Peer {
   // its children's notifications.
   static void RouteChildrenOf(HWND window);
 
+  // Something a peer's own window answers before its class does: true if
+  // it took the message, with its result.
+  using TMessageHook = bool (*)(TWin32Peer& peer, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                LRESULT& result);
+  // Puts `hook` in front of the window procedure of `window`, which must be
+  // the peer's own window (Handle()); what no hook takes goes on to the
+  // window's class.
+  static void Hook(HWND window, TMessageHook hook);
+
  protected:
   // A window of `windowClass` for `control`, in its parent's container at
   // its place, enabled and shown as the control is.
@@ -92,6 +102,7 @@ class TWin32Peer {
 
  private:
   void Adopt(HWND window);
+  static LRESULT CALLBACK HookProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
   TWin32Backend& FBackend;
   TControl& FControl;
@@ -99,6 +110,9 @@ class TWin32Peer {
   HFONT FFont = nullptr;
   HBRUSH FBrush = nullptr;
   bool FOwnsBrush = false;
+  // The window's own procedure once hooked, and the hooks, in order.
+  WNDPROC FNativeProc = nullptr;
+  std::vector<TMessageHook> FHooks;
 };
 
 // Glue: a peer that is also the library's peer interface.
