@@ -2,8 +2,8 @@
 // the suite's driver: a plain letter (real key input) reaches no mnemonic,
 // the default frame (BS_DEFPUSHBUTTON) sits on the button Enter presses,
 // the result is announced through the live-region event without moving the
-// focus, and the windows are taken down cleanly (no property left on a
-// window, no picture list freed before its button). What a screen reader
+// focus, and the windows are taken down cleanly (none pointing at a peer
+// as it goes, no picture list freed before its button). What a screen reader
 // reads is in win32_accessibility.cpp.
 
 #include <ostream>
@@ -272,14 +272,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TAnnouncement>& info) { return std::string(info.param.Name); });
 
 // What each window of this thread still carries as the system starts to
-// destroy it (a CBT hook, for the collector's lifetime): whether the peer's
-// property is still on it, and for a button with a picture list how many
-// pictures that list holds then (0 once it has been freed, -1 for none).
+// destroy it (a CBT hook, for the collector's lifetime): whether it still
+// points at a peer (its user data), and for a button with a picture list
+// how many pictures that list holds then (0 once it has been freed, -1 for
+// none).
 class TDestroyedWindows {
  public:
   struct TWindow {
     std::wstring Class;
-    bool Property;
+    bool PointsAtPeer;
     int Pictures;
   };
   TDestroyedWindows() {
@@ -304,7 +305,7 @@ class TDestroyedWindows {
       if (std::wstring(name) == L"Button" &&
           SendMessageW(window, BCM_GETIMAGELIST, 0, reinterpret_cast<LPARAM>(&list)) && list.himl)
         pictures = ImageList_GetImageCount(list.himl);
-      current->Windows.push_back({name, GetPropW(window, L"vcl.peer") != nullptr, pictures});
+      current->Windows.push_back({name, GetWindowLongPtrW(window, GWLP_USERDATA) != 0, pictures});
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
   }
@@ -312,10 +313,9 @@ class TDestroyedWindows {
   HHOOK FHook = nullptr;
 };
 
-// Freeing the window takes every window down cleanly: none still carries
-// the peer's property (the system asks that a window's properties be
-// removed before it goes), and each button's picture list outlives the
-// button that shows it.
+// Freeing the window takes every window down cleanly: none still points at
+// its peer, which is being freed, while it goes, and each button's picture
+// list outlives the button that shows it.
 TEST_F(CipherWindow, Win32WindowsGoCleanly) {
   TDestroyedWindows destroyed;
   ASSERT_TRUE(destroyed.Hooked());
@@ -323,7 +323,7 @@ TEST_F(CipherWindow, Win32WindowsGoCleanly) {
   EXPECT_GE(destroyed.Windows.size(), 20u);
   int pictured = 0;
   for (const auto& window : destroyed.Windows) {
-    EXPECT_FALSE(window.Property) << win32::Narrow(window.Class) << " still carries the peer's property";
+    EXPECT_FALSE(window.PointsAtPeer) << win32::Narrow(window.Class) << " still points at its peer";
     if (window.Pictures < 0) continue;
     ++pictured;
     EXPECT_EQ(window.Pictures, 6) << "a button outlived its picture list";
@@ -331,13 +331,14 @@ TEST_F(CipherWindow, Win32WindowsGoCleanly) {
   EXPECT_EQ(pictured, 3);
 }
 
-// Radio items made anew (the items changed) take their property with them.
+// Radio items made anew (the items changed) no longer point at the peer
+// when they go.
 TEST_F(CipherWindow, Win32RadioItemsGoCleanly) {
   TDestroyedWindows destroyed;
   ASSERT_TRUE(destroyed.Hooked());
   D().Form().RadioGroup1->SetItems({"Encrypt", "Decrypt", "Both"});
   ASSERT_EQ(destroyed.Windows.size(), 2u);
-  for (const auto& window : destroyed.Windows) EXPECT_FALSE(window.Property) << "a radio item kept the peer's property";
+  for (const auto& window : destroyed.Windows) EXPECT_FALSE(window.PointsAtPeer) << "a radio item still points at its peer";
   EXPECT_EQ(D().CheckedItem("RadioGroup1"), 0);
 }
 

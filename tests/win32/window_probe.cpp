@@ -16,6 +16,12 @@
 //                            client (a screen reader) reads it through
 //                            oleacc from this other process: the role's
 //                            number, "(none)" for a name or value not given
+//   window_probe.exe --dpi TITLE   prints "DPI CLIENT_WIDTH CLIENT_HEIGHT
+//                            FRAME_WIDTH FRAME_HEIGHT": the screen's DPI
+//                            as the system has it (Wine 8 tells another
+//                            process's window's as 96), its client area, and
+//                            how much wider and taller than its client
+//                            area a frame of its style is at 96 DPI
 #include <windows.h>
 #include <oleacc.h>
 
@@ -97,18 +103,33 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   const bool accessible = argc == 3 && std::wstring(argv[1]) == L"--accessible";
-  if (argc != 2 && !accessible) {
-    std::fprintf(stderr, "usage: window_probe [--accessible] TITLE\n");
+  const bool dpiWanted = argc == 3 && std::wstring(argv[1]) == L"--dpi";
+  if (argc != 2 && !accessible && !dpiWanted) {
+    std::fprintf(stderr, "usage: window_probe [--accessible | --dpi] TITLE\n");
     return 2;
   }
+  const wchar_t* title = argv[argc - 1];
   HWND window = nullptr;
   for (int i = 0; i < 200 && !(window && IsWindowVisible(window)); ++i) {
-    window = FindWindowW(nullptr, argv[argc - 1]);
+    window = FindWindowW(nullptr, title);
     if (!(window && IsWindowVisible(window))) Sleep(50);
   }
   if (!window) {
     std::fprintf(stderr, "window_probe: no window titled so\n");
     return 1;
+  }
+  if (dpiWanted) {
+    RECT client;
+    GetClientRect(window, &client);
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
+                             static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)), 96);
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    std::printf("%d %ld %ld %ld %ld\n", dpi, client.right, client.bottom, frame.right - frame.left,
+                frame.bottom - frame.top);
+    return 0;
   }
   RECT r;
   GetWindowRect(window, &r);

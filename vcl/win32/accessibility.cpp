@@ -156,41 +156,34 @@ class TAccessibleControl final : public IAccessible {
   TSysAllocString FAllocate;
 };
 
-// An arrow pair (id kNamedByText) also answers WM_GETTEXT with its name,
-// where the system's proxies and UI Automation read a control's name.
-constexpr UINT_PTR kNamedByText = 2;
-constexpr UINT_PTR kShowsText = 3;
+// WM_GETOBJECT for the client area: the object above.
+bool AnswerObject(TWin32Peer& peer, HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (message != WM_GETOBJECT || static_cast<DWORD>(lParam) != static_cast<DWORD>(OBJID_CLIENT)) return false;
+  result = peer.Backend().AccessibleObjects().ObjectFor(window, wParam);
+  return result != 0;
+}
 
-LRESULT CALLBACK AccessibleSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                    DWORD_PTR data) {
-  const auto& control = *reinterpret_cast<const TControl*>(data);
+// An arrow pair's name as its window text, where the system's proxies and
+// UI Automation read a control's name.
+bool AnswerName(TWin32Peer& peer, HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   switch (message) {
-    case WM_GETOBJECT:
-      if (static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT))
-        if (TWin32Peer* peer = TWin32Peer::Of(window))
-          if (const LRESULT object = peer->Backend().AccessibleObjects().ObjectFor(window, wParam)) return object;
-      break;
     case WM_GETTEXTLENGTH:
-      if (id == kNamedByText) return static_cast<LRESULT>(Widen(AccessibleName(control)).size());
-      break;
-    case WM_GETTEXT:
-      if (id == kNamedByText) {
-        if (wParam == 0) return 0;
-        const std::wstring name = Widen(AccessibleName(control));
-        const std::size_t copied = name.size() < wParam ? name.size() : wParam - 1;
-        auto* out = reinterpret_cast<wchar_t*>(lParam);
-        std::wmemcpy(out, name.c_str(), copied);
-        out[copied] = L'\0';
-        return static_cast<LRESULT>(copied);
-      }
-      break;
-    case WM_NCDESTROY:
-      RemoveWindowSubclass(window, AccessibleSubclass, id);
-      break;
+      result = static_cast<LRESULT>(Widen(AccessibleName(peer.Control())).size());
+      return true;
+    case WM_GETTEXT: {
+      result = 0;
+      if (wParam == 0) return true;
+      const std::wstring name = Widen(AccessibleName(peer.Control()));
+      const std::size_t copied = name.size() < wParam ? name.size() : wParam - 1;
+      auto* out = reinterpret_cast<wchar_t*>(lParam);
+      std::wmemcpy(out, name.c_str(), copied);
+      out[copied] = L'\0';
+      result = static_cast<LRESULT>(copied);
+      return true;
+    }
     default:
-      break;
+      return false;
   }
-  return DefSubclassProc(window, message, wParam, lParam);
 }
 
 }  // namespace
@@ -226,8 +219,10 @@ LRESULT TAccessibleObjects::ObjectFor(HWND window, WPARAM wParam) {
 }
 
 void AnswerForControl(HWND window, const TControl& control, bool namedByText) {
-  SetWindowSubclass(window, AccessibleSubclass, namedByText ? kNamedByText : kShowsText,
-                    reinterpret_cast<DWORD_PTR>(&control));
+  TWin32Peer* peer = TWin32Peer::Of(window);
+  if (!peer || &peer->Control() != &control) return;
+  TWin32Peer::Hook(window, AnswerObject);
+  if (namedByText) TWin32Peer::Hook(window, AnswerName);
 }
 
 void NotifyChanged(DWORD event, const TControl* control) {

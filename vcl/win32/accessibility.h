@@ -18,7 +18,8 @@ namespace vcl::win32 {
 // the window (WM_GETOBJECT), those three read from the control when asked,
 // so that they follow the direction. An arrow pair, which shows no text
 // (`namedByText`), also answers WM_GETTEXT with its name, which is where
-// the system's other readers of a control's name look.
+// the system's other readers of a control's name look. `window` is the
+// peer's own window of `control` (Handle()).
 void AnswerForControl(HWND window, const TControl& control, bool namedByText);
 // The objects that display boxes and arrow pairs hand MSAA clients
 // (AnswerForControl): oleacc, with ole32 for the apartment an object goes

@@ -9,8 +9,9 @@
 
 namespace vcl::win32 {
 
-// The control's font as a GDI font; the caller owns it (DeleteObject).
-HFONT CreateFontFor(const TFont& font);
+// The control's font as a GDI font at `dpi` (its height scaled from the
+// designed 96); the caller owns it (DeleteObject).
+HFONT CreateFontFor(const TFont& font, UINT dpi);
 
 // Whether a high-contrast theme is on: the layout's plain colours then give
 // way to the system's.

@@ -11,22 +11,21 @@ namespace {
 // wide along its edge, in the system's button text colour, while it has the
 // keyboard focus, unless the window hides focus cues (until the keyboard is
 // used, where the system says so).
-LRESULT CALLBACK FocusCue(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR) {
+bool FocusCue(TWin32Peer& peer, HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   switch (message) {
-    case WM_ERASEBKGND:
+    case WM_ERASEBKGND: {
       // The control's ground, which the arrows leave showing between them.
-      if (TWin32Peer* peer = TWin32Peer::Of(window)) {
-        RECT r;
-        GetClientRect(window, &r);
-        FillRect(reinterpret_cast<HDC>(wParam), &r, peer->BackgroundBrush());
-        return 1;
-      }
-      break;
+      RECT r;
+      GetClientRect(window, &r);
+      FillRect(reinterpret_cast<HDC>(wParam), &r, peer.BackgroundBrush());
+      result = 1;
+      return true;
+    }
     case WM_PAINT:
-    case WM_PRINTCLIENT: {
+    case WM_PRINTCLIENT:
       // Over what the control has painted, in solid colour: the same
       // however often it is drawn.
-      const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+      result = peer.Native(message, wParam, lParam);
       if (GetFocus() == window && !(SendMessageW(window, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
         HDC dc = message == WM_PAINT ? GetDC(window) : reinterpret_cast<HDC>(wParam);
         RECT r;
@@ -34,20 +33,15 @@ LRESULT CALLBACK FocusCue(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         for (int ring = 0; ring < 2; ++ring, InflateRect(&r, -1, -1)) FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNTEXT));
         if (message == WM_PAINT) ReleaseDC(window, dc);
       }
-      return result;
-    }
+      return true;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
     case WM_UPDATEUISTATE:
       InvalidateRect(window, nullptr, TRUE);
-      break;
-    case WM_NCDESTROY:
-      RemoveWindowSubclass(window, FocusCue, id);
-      break;
+      return false;
     default:
-      break;
+      return false;
   }
-  return DefSubclassProc(window, message, wParam, lParam);
 }
 
 }  // namespace
@@ -57,7 +51,7 @@ LRESULT CALLBACK FocusCue(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 TWin32UpDownPeer::TWin32UpDownPeer(TWin32Backend& backend, TUpDown& control)
     : TWin32PeerOf(backend, control, CreateChild(backend, control, UPDOWN_CLASSW, 0)) {
   AnswerForControl(Handle(), control, true);
-  SetWindowSubclass(Handle(), FocusCue, 4, 0);
+  Hook(Handle(), FocusCue);
   SyncAll();
   Sync(TChange::Range);
   Sync(TChange::Position);
