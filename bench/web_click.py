@@ -30,6 +30,17 @@ sys.path.insert(0, os.path.join(HERE, "..", "tests", "web"))
 import browser  # noqa: E402
 
 WARMUP = 10
+
+
+# Both pages served cross-origin isolated: the page's clock then reads to
+# 5 microseconds instead of 100, which a handler of a few tenths of a
+# millisecond needs. Every file is the server's own, so nothing is refused.
+class _Isolated(browser._Handler):
+    def end_headers(self):
+        self.send_header("Cross-Origin-Opener-Policy", "same-origin")
+        self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
+        super().end_headers()
+
 PAGES = {
     "program": ("index.html", "Form1-Edit1", "Form1-UpDown1"),
     "plain": ("web_plain_page.html", "Edit1", "UpDown1"),
@@ -86,6 +97,8 @@ def measure(driver, site, page, box, arrows, clicks):
         if time.monotonic() > deadline:
             raise RuntimeError("%s never showed its letter box" % page)
         time.sleep(0.05)
+    if not driver.execute_script("return self.crossOriginIsolated"):
+        raise RuntimeError("%s is not cross-origin isolated: its clock reads in tenths of a millisecond" % page)
     ux, uy, dx, dy = driver.execute_script(PROBE, box, arrows)
     for i in range(WARMUP + clicks):
         x, y = (dx, dy) if i % 2 else (ux, uy)
@@ -112,7 +125,7 @@ def row(label, program, plain):
     for key, name in (("change", "to the change"), ("frame", "to the next frame"), ("handler", "handler")):
         a50, a99 = percentile(program[key], 50), percentile(program[key], 99)
         b50, b99 = percentile(plain[key], 50), percentile(plain[key], 99)
-        out.append("%s %-17s program p50 %6.3f p99 %6.3f ms | plain p50 %6.3f p99 %6.3f ms | ratio p50 %.2fx p99 %.2fx"
+        out.append("%s %-17s program p50 %7.3f p99 %7.3f ms | plain p50 %7.3f p99 %7.3f ms | ratio p50 %.2fx p99 %.2fx"
                    % (label, name, a50, a99, b50, b99, a50 / b50, a99 / b99))
     return "\n".join(out)
 
@@ -129,6 +142,7 @@ def main():
     print("click to screen in headless Chromium: %d rounds of %d clicks (after %d unmeasured), interleaved"
           % (options.rounds, options.clicks, WARMUP))
     with browser.serving([HERE, options.site]) as site, browser.chromium() as driver:
+        site.RequestHandlerClass = _Isolated
         driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
         for r in range(1, options.rounds + 1):
             order = ["program", "plain"] if r % 2 else ["plain", "program"]

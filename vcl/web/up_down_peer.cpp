@@ -39,7 +39,8 @@ void TWebUpDownPeer::Hold(TUDBtnType button, val event) {
   event.call<void>("preventDefault");
   Release();
   FHeldButton = button;
-  (button == btNext ? FUp : FDown)["classList"].call<void>("add", std::string("vcl-pressed"));
+  FShownPressed = button == btNext ? &FUp : &FDown;
+  (*FShownPressed)["classList"].call<void>("add", std::string("vcl-pressed"));
   Backend().ArrowHeld(this);
   FTimer = std::make_unique<TTimer>(Backend().RepeatDelay(), [this] { Repeat(); });
   Press(button);
@@ -59,7 +60,8 @@ void TWebUpDownPeer::Press(TUDBtnType button) {
 
 void TWebUpDownPeer::Release() {
   FTimer.reset();
-  for (val* arrow : {&FUp, &FDown}) (*arrow)["classList"].call<void>("remove", std::string("vcl-pressed"));
+  if (FShownPressed) (*FShownPressed)["classList"].call<void>("remove", std::string("vcl-pressed"));
+  FShownPressed = nullptr;
   if (Backend().HeldArrow() == this) Backend().ArrowHeld(nullptr);
 }
 
@@ -72,7 +74,7 @@ void TWebUpDownPeer::Sync(TChange what) {
   switch (what) {
     case TChange::Position:
       // Its own attribute first: the core reads the live position from it.
-      SetAttribute(Element(), "aria-valuenow", std::to_string(UpDown().StoredPosition()));
+      SetElementAttribute("aria-valuenow", std::to_string(UpDown().StoredPosition()));
       ApplyAccessibleInfo(*this);
       break;
     case TChange::Range:

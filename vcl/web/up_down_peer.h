@@ -35,6 +35,9 @@ class TWebUpDownPeer : public TWebPeerOf<TUpDownPeer> {
   val FUp;
   val FDown;
   TUDBtnType FHeldButton = btNext;
+  // The arrow that shows itself pressed, if one does: a press and a
+  // release then touch that arrow's classes alone.
+  val* FShownPressed = nullptr;
   std::unique_ptr<TTimer> FTimer;
 };
 
