@@ -2,6 +2,7 @@
 
 #include "vcl/accelerator.h"
 #include "vcl/win32/backend.h"
+#include "vcl/win32/dpi.h"
 #include "vcl/win32/fonts.h"
 #include "vcl/win32/text.h"
 #include "vcl/win_control.h"
@@ -60,6 +61,23 @@ TWin32Peer* TWin32Peer::Of(HWND window) {
 }
 
 TWin32Peer* TWin32Peer::Of(const TControl& control) { return dynamic_cast<TWin32Peer*>(control.Peer()); }
+
+UINT TWin32Peer::DpiOf(HWND window) {
+  HWND root = window ? GetAncestor(window, GA_ROOT) : nullptr;
+  const TWin32Peer* top = Of(root);
+  const UINT own = top ? top->OwnDpi() : 0;
+  return own ? own : WindowDpi(window);
+}
+
+int TWin32Peer::Scaled(int designed) const { return win32::Scaled(designed, Dpi()); }
+
+int TWin32Peer::Designed(int onScreen) const { return MulDiv(onScreen, kDesignedDpi, static_cast<int>(Dpi())); }
+
+void TWin32Peer::DpiChanged() {
+  // The font first: a caption that fits its size to its text measures in it.
+  Sync(TChange::Font);
+  Sync(TChange::Bounds);
+}
 
 bool TWin32Peer::Route(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   switch (message) {
@@ -131,8 +149,8 @@ HWND TWin32Peer::CreateChild(TWin32Backend& backend, const TControl& control, co
   if (!control.Enabled()) style |= WS_DISABLED;
   if (control.Visible()) style |= WS_VISIBLE;
   // The text comes with the rest (SyncAll), in the control's font.
-  return CreateWindowExW(exStyle, windowClass, L"", WS_CHILD | style, control.Left(), control.Top(), control.Width(),
-                         control.Height(), parentWindow,
+  const TRect at = win32::Scaled({control.Left(), control.Top(), control.Width(), control.Height()}, DpiOf(parentWindow));
+  return CreateWindowExW(exStyle, windowClass, L"", WS_CHILD | style, at.Left, at.Top, at.Width, at.Height, parentWindow,
                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(backend.NextControlId())),
                          GetModuleHandleW(nullptr), nullptr);
 }
@@ -158,11 +176,12 @@ void TWin32Peer::Adopt(HWND window) { SetWindowLongPtrW(window, GWLP_USERDATA, r
 void TWin32Peer::Sync(TChange what) {
   if (!FHandle) return;
   switch (what) {
-    case TChange::Bounds:
-      SetWindowPos(FHandle, nullptr, FControl.Left(), FControl.Top(), FControl.Width(), FControl.Height(),
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+    case TChange::Bounds: {
+      const TRect at = win32::Scaled({FControl.Left(), FControl.Top(), FControl.Width(), FControl.Height()}, Dpi());
+      SetWindowPos(FHandle, nullptr, at.Left, at.Top, at.Width, at.Height, SWP_NOZORDER | SWP_NOACTIVATE);
       if (FControl.AutoSize()) ApplyAutoSize();
       break;
+    }
     case TChange::Enabled:
       // The core has already taken the focus off a control it disables.
       EnableWindow(FHandle, FControl.Enabled());
@@ -178,7 +197,7 @@ void TWin32Peer::Sync(TChange what) {
       if (FControl.AutoSize()) ApplyAutoSize();
       break;
     case TChange::Font: {
-      HFONT font = CreateFontFor(FControl.Font());
+      HFONT font = CreateFontFor(FControl.Font(), Dpi());
       ApplyFont(font);
       if (FFont) DeleteObject(FFont);
       FFont = font;

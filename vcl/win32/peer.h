@@ -35,6 +35,17 @@ class TWin32Peer {
   TWin32Backend& Backend() const { return FBackend; }
   void Changed(TChange what) { Sync(what); }
 
+  // The DPI of the window the control sits on (its form's), at which its
+  // designed place, size and font are shown.
+  UINT Dpi() const { return DpiOf(FHandle); }
+  static UINT DpiOf(HWND window);
+  // A designed length, and a length on screen in designed units.
+  int Scaled(int designed) const;
+  int Designed(int onScreen) const;
+  // The form's window has moved to a screen of another DPI: the control's
+  // font, place and size follow.
+  virtual void DpiChanged();
+
   // What the parent window hears about one of this control's windows.
   virtual void Command(HWND, WORD) {}
   virtual bool Notify(const NMHDR&, LRESULT&) { return false; }
@@ -79,6 +90,9 @@ class TWin32Peer {
   virtual void SyncText();
   virtual void SyncTabStop();
   virtual void ApplyAutoSize() {}
+  // A top-level window's own DPI (a form's), 0 for a child's, which is
+  // its top-level window's.
+  virtual UINT OwnDpi() const { return 0; }
   // The windows the font goes to: the control's own, by default.
   virtual void ApplyFont(HFONT font);
   HFONT FontHandle() const { return FFont; }
