@@ -12,10 +12,7 @@ namespace {
 // The face the system draws `name` with. "MS Sans Serif" is a bitmap face,
 // which cannot scale smoothly and has no ClearType: its TrueType twin has
 // the same metrics.
-std::wstring FaceFor(const std::string& name) {
-  if (name == "MS Sans Serif") return L"Microsoft Sans Serif";
-  return Widen(name);
-}
+std::wstring FaceFor(const std::string& name) { return Widen(name == "MS Sans Serif" ? "Microsoft Sans Serif" : name); }
 
 }  // namespace
 

@@ -64,9 +64,9 @@ constexpr DWORD kFrameStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 // The client area of `form` at `dpi`. The designed size is the outer one
 // at 96 DPI: its client area, that size less a frame at 96 DPI, is what
 // scales, in a frame of the DPI's own thickness.
-SIZE ClientFor(const TForm& form, DWORD style, DWORD exStyle, UINT dpi) {
+SIZE ClientFor(const TForm& form, UINT dpi) {
   RECT designed{0, 0, 0, 0};
-  AdjustFrame(designed, style, exStyle, kDesignedDpi);
+  AdjustFrame(designed, kFrameStyle, 0, kDesignedDpi);
   return {Scaled(std::max(0, form.Width() - static_cast<int>(designed.right - designed.left)), dpi),
           Scaled(std::max(0, form.Height() - static_cast<int>(designed.bottom - designed.top)), dpi)};
 }
@@ -74,10 +74,10 @@ SIZE ClientFor(const TForm& form, DWORD style, DWORD exStyle, UINT dpi) {
 // Where the frame of `form` goes at `dpi`: at 96 DPI the designed frame to
 // the pixel. The place scales as the whole screen's coordinates do for a
 // program that the system scales.
-RECT FrameFor(const TForm& form, DWORD style, DWORD exStyle, UINT dpi) {
-  const SIZE client = ClientFor(form, style, exStyle, dpi);
+RECT FrameFor(const TForm& form, UINT dpi) {
+  const SIZE client = ClientFor(form, dpi);
   RECT frame{0, 0, client.cx, client.cy};
-  AdjustFrame(frame, style, exStyle, dpi);
+  AdjustFrame(frame, kFrameStyle, 0, dpi);
   OffsetRect(&frame, Scaled(form.Left(), dpi) - frame.left, Scaled(form.Top(), dpi) - frame.top);
   return frame;
 }
@@ -130,16 +130,14 @@ TWin32FormPeer::~TWin32FormPeer() {
 HWND TWin32FormPeer::CreateFrame(const TForm& form) {
   const std::wstring windowClass = Widen(form.ClassName());
   RegisterFrameClass(windowClass, WindowProc);
-  const RECT frame = FrameFor(form, kFrameStyle, 0, SystemDpi());
+  const RECT frame = FrameFor(form, SystemDpi());
   return CreateWindowExW(0, windowClass.c_str(), L"", kFrameStyle, frame.left, frame.top, frame.right - frame.left,
                          frame.bottom - frame.top, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
 void TWin32FormPeer::PlaceFrame() {
-  HWND window = Handle();
-  const RECT frame = FrameFor(Form(), static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)),
-                              static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)), FDpi);
-  SetWindowPos(window, nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
+  const RECT frame = FrameFor(Form(), FDpi);
+  SetWindowPos(Handle(), nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -241,9 +239,7 @@ LRESULT TWin32FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
       // over moves; after that, its own size scaled.
       if (IsIconic(window) || IsZoomed(window)) break;
       const UINT dpi = static_cast<UINT>(wParam);
-      const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
-      const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
-      SIZE wanted = ClientFor(Form(), style, exStyle, dpi);
+      SIZE wanted = ClientFor(Form(), dpi);
       if (FUserSized) {
         RECT client;
         GetClientRect(window, &client);
@@ -251,7 +247,7 @@ LRESULT TWin32FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
                   MulDiv(client.bottom, static_cast<int>(dpi), static_cast<int>(FDpi))};
       }
       RECT frame{0, 0, wanted.cx, wanted.cy};
-      AdjustFrame(frame, style, exStyle, dpi);
+      AdjustFrame(frame, kFrameStyle, 0, dpi);
       auto* size = reinterpret_cast<SIZE*>(lParam);
       size->cx = frame.right - frame.left;
       size->cy = frame.bottom - frame.top;
