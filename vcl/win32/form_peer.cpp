@@ -186,7 +186,9 @@ bool TWin32FormPeer::PreTranslate(const MSG& message) {
   const WPARAM k = message.wParam;
   TShiftState shift = HeldModifiers();
   if (message.message == WM_KEYDOWN) {
-    if (k != VK_TAB && k != VK_RETURN && k != VK_UP && k != VK_DOWN && !IsLetterOrDigit(k)) return false;
+    if (k != VK_TAB && k != VK_RETURN && k != VK_UP && k != VK_DOWN && k != VK_HOME && k != VK_END &&
+        !IsLetterOrDigit(k))
+      return false;
   } else if (message.message == WM_SYSKEYDOWN && (message.lParam & (1 << 29))) {  // with Alt
     if (k == VK_MENU) FAcceleratorUsed = false;
     if (!IsLetterOrDigit(k)) return false;
