@@ -19,7 +19,7 @@ packages=(
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   orca speech-dispatcher
   desktop-file-utils
-  libxcb-damage0-dev
+  libxcb-damage0-dev libxcb-xtest0-dev
   dbus librsvg2-bin
   dpkg-dev lintian appstream
   zip unzip

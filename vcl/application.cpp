@@ -59,7 +59,11 @@ void TApplication::FormFailed(TComponent* made, std::exception_ptr error) {
     message = e.what();
   } catch (...) {
   }
-  std::fprintf(stderr, "%s: %s\n", Title().c_str(), message.c_str());
+  // One plain write: no formatting, so that no printf comes along (on
+  // Windows, a static link would carry mingw-w64's whole printf for this
+  // one line).
+  const std::string line = Title() + ": " + message + "\n";
+  std::fputs(line.c_str(), stderr);
   HandleException(error);
 }
 

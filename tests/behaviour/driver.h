@@ -67,6 +67,10 @@ class TDriver {
   // Where a control is shown, within its parent's client area; for "Form1"
   // the outer frame on the screen.
   virtual TRect Bounds(const std::string& control) = 0;
+  // How many of the screen's pixels one designed pixel (at 96 DPI) takes
+  // where the window is, as the platform tells it (its DPI / 96), not as
+  // the program chose: layout checks scale the designed numbers by it.
+  virtual double Scale() { return 1.0; }
 
   // Lets the platform handle what is pending, for at most `ms`.
   virtual void Pump(int ms) = 0;

@@ -1,6 +1,7 @@
 // The cipher window driven as a person drives it, on whichever backend the
 // driver stands for.
 
+#include <cmath>
 #include <tuple>
 
 #include "caesar/caesar.h"
@@ -37,8 +38,25 @@ struct TPlace {
 };
 class CipherWindowPlaces : public CipherWindow, public testing::WithParamInterface<TPlace> {};
 
+// Where the control is shown, against the designed numbers at the
+// screen's scale: exactly at 1:1, else each edge
+// to within the rounding of a pixel.
 TEST_P(CipherWindowPlaces, ControlSitsWhereDesigned) {
-  EXPECT_EQ(D().Bounds(GetParam().Control), GetParam().Bounds);
+  const TDriver::TRect shown = D().Bounds(GetParam().Control);
+  const TDriver::TRect& designed = GetParam().Bounds;
+  const double scale = D().Scale();
+  if (scale == 1.0) {
+    EXPECT_EQ(shown, designed);
+    return;
+  }
+  const auto near = [&](const char* edge, int at, int designedAt) {
+    EXPECT_LE(std::abs(at - designedAt * scale), 1.0) << edge << " at " << at << ", designed " << designedAt
+                                                       << " at the scale " << scale;
+  };
+  near("left", shown.Left, designed.Left);
+  near("top", shown.Top, designed.Top);
+  near("right", shown.Left + shown.Width, designed.Left + designed.Width);
+  near("bottom", shown.Top + shown.Height, designed.Top + designed.Height);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,6 +8,7 @@ import http.server
 import os
 import shutil
 import signal
+import sys
 import tempfile
 import threading
 from contextlib import contextmanager
@@ -25,15 +26,26 @@ FLAGS = [
 
 class Site(http.server.ThreadingHTTPServer):
     """Serves files from the first of `roots` that holds them; `posts` maps
-    a path to a function taking the request's body and giving the answer."""
+    a path to a function taking the request's body and giving the answer;
+    `headers` are sent with every answer; `aliases` maps a path asked for to
+    the file served for it."""
 
     daemon_threads = True
 
-    def __init__(self, roots, posts=None):
+    def __init__(self, roots, posts=None, headers=None, aliases=None):
         self.roots = [os.path.abspath(r) for r in roots]
         self.posts = posts or {}
+        self.headers = dict(headers or {})
+        self.aliases = dict(aliases or {})
         self.sent = []  # (path, bytes) of every file served
         super().__init__(("127.0.0.1", 0), _Handler)
+
+    def handle_error(self, request, client_address):
+        # A browser that stops reading (a fetch given up, a page left) is no
+        # error of the server's.
+        if isinstance(sys.exc_info()[1], ConnectionError):
+            return
+        super().handle_error(request, client_address)
 
     @property
     def url(self):
@@ -45,6 +57,7 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
 
     def translate_path(self, path):
         relative = path.split("?", 1)[0].split("#", 1)[0].lstrip("/") or "index.html"
+        relative = self.server.aliases.get(relative, relative)
         for root in self.server.roots:
             candidate = os.path.normpath(os.path.join(root, relative))
             if candidate.startswith(root) and os.path.isfile(candidate):
@@ -53,6 +66,8 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
 
     def end_headers(self):
         self.send_header("Cache-Control", "no-store")
+        for name, value in self.server.headers.items():
+            self.send_header(name, value)
         super().end_headers()
 
     def copyfile(self, source, outputfile):
@@ -82,8 +97,8 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
 
 
 @contextmanager
-def serving(roots, posts=None):
-    site = Site(roots, posts)
+def serving(roots, posts=None, headers=None, aliases=None):
+    site = Site(roots, posts, headers, aliases)
     thread = threading.Thread(target=site.serve_forever, daemon=True)
     thread.start()
     try:

@@ -7,6 +7,7 @@ window ends the program and says so on the page.
 usage: page_test.py SITE AXE_JS
 """
 import os
+import re
 import sys
 import unittest
 
@@ -103,8 +104,8 @@ class Page(unittest.TestCase):
                         "var d = document.getElementById('vcl-desktop').getBoundingClientRect();"
                         "return [r.left - d.left, r.top - d.top, r.width, r.height];")
         self.assertEqual(frame, [327, 172, 465, 403])
-        # The application's title comes from the program's file: caesar.js.
-        self.assertEqual(self.js("return Module.thisProgram"), self.site.url + "caesar.js")
+        # The application's title comes from the program's file, caesar.HASH.js.
+        self.assertRegex(self.js("return Module.thisProgram"), "^" + re.escape(self.site.url) + r"caesar\.[0-9a-f]{12}\.js$")
         # The faces the page ships load, for machines without the layout's own.
         for face in ("11px 'Caesar Sans'", "bold 16px 'Caesar Mono'"):
             loaded = self.driver.execute_async_script(

@@ -13,6 +13,7 @@ one without 3 ms. The suite's output comes by POST /log, its exit code by
 POST /exit.
 """
 import argparse
+import glob
 import os
 import json
 import sys
@@ -119,13 +120,19 @@ def main():
     # what the browser logged.
     parser.add_argument("--timeout", type=float, default=540)
     options = parser.parse_args()
-    for needed in ("vcl.css", "glyphs/ok.png", "fonts/CaesarSans-Regular.woff2"):
+    for needed in ("glyphs/ok.png", "fonts/CaesarSans-Regular.woff2"):
         if not os.path.isfile(os.path.join(options.site, needed)):
             sys.exit("run_suite.py: %s has no %s: install the page first (bash tools/web.sh)" % (options.site, needed))
+    # The test page asks for vcl.css; the page's stylesheet is named with its hash.
+    sheets = glob.glob(os.path.join(options.site, "vcl.*.css"))
+    if len(sheets) != 1:
+        sys.exit("run_suite.py: %s has %d stylesheets vcl.HASH.css, not one: install the page afresh "
+                 "(bash tools/web.sh)" % (options.site, len(sheets)))
+    aliases = {"vcl.css": os.path.basename(sheets[0])}
 
     runner = Runner()
     posts = {"/act": runner.act, "/log": runner.log, "/exit": runner.exit}
-    with browser.serving([options.tests, options.site], posts) as site, browser.chromium() as driver:
+    with browser.serving([options.tests, options.site], posts, aliases=aliases) as site, browser.chromium() as driver:
         runner.driver = driver
         query = urllib.parse.urlencode([("arg", a) for a in options.arg] + [("env", e) for e in options.env])
         driver.get(site.url + options.page + "?" + query)

@@ -3,69 +3,27 @@
 id 1) and checks it: well-formed XML (Windows refuses to start a program
 whose manifest is not; Wine starts it all the same), the program's own
 identity for its processor, the common controls of version 6, asInvoker,
-and Windows 10/11 among the supported systems.
+Windows 10/11 among the supported systems, and the awareness of each
+monitor's DPI: dpiAwareness PerMonitorV2 with PerMonitor after it (Windows
+10), and dpiAware true/pm for the systems before (per monitor on 8.1, the
+system's DPI on 7 and 8), each in its own namespace inside the asm.v3
+application's windowsSettings, where Windows looks for them (an entry in
+another namespace or place is ignored, and the program is then stretched
+as a bitmap).
 
 usage: manifest.py EXE x86|amd64
 """
-import struct
 import sys
 import xml.etree.ElementTree as ET
+
+from pe_resources import RT_MANIFEST, resource
 
 ASM1 = "{urn:schemas-microsoft-com:asm.v1}"
 ASM3 = "{urn:schemas-microsoft-com:asm.v3}"
 COMPAT = "{urn:schemas-microsoft-com:compatibility.v1}"
 WINDOWS_10 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"
-
-
-def resource(data, type_id, name_id):
-    """The bytes of resource `type_id`/`name_id` (any language), or None."""
-    pe = struct.unpack_from("<I", data, 0x3C)[0]
-    if data[pe:pe + 4] != b"PE\0\0":
-        raise ValueError("not a PE file")
-    sections, optional_size = struct.unpack_from("<H12xH", data, pe + 6)
-    optional = pe + 24
-    magic = struct.unpack_from("<H", data, optional)[0]
-    directories = optional + (96 if magic == 0x10B else 112)
-    rsrc_rva, rsrc_size = struct.unpack_from("<II", data, directories + 2 * 8)
-    if not rsrc_size:
-        return None
-    table = optional + optional_size
-    spans = []
-    for i in range(sections):
-        size, rva, raw_size, raw = struct.unpack_from("<IIII", data, table + i * 40 + 8)
-        spans.append((rva, max(size, raw_size), raw))
-
-    def offset(rva):
-        for start, size, raw in spans:
-            if start <= rva < start + size:
-                return raw + rva - start
-        raise ValueError(f"RVA {rva:#x} lies in no section")
-
-    base = offset(rsrc_rva)
-
-    def entries(directory):
-        named, ids = struct.unpack_from("<HH", data, base + directory + 12)
-        for k in range(named + ids):
-            name, target = struct.unpack_from("<II", data, base + directory + 16 + 8 * k)
-            yield name, target
-
-    def find(directory, wanted):
-        for name, target in entries(directory):
-            if not name & 0x80000000 and name == wanted and target & 0x80000000:
-                return target & 0x7FFFFFFF
-        return None
-
-    types = find(0, type_id)
-    names = find(types, name_id) if types is not None else None
-    if names is None:
-        return None
-    for _, target in entries(names):  # the first language
-        if target & 0x80000000:
-            continue
-        data_rva, size = struct.unpack_from("<II", data, base + target)
-        start = offset(data_rva)
-        return data[start:start + size]
-    return None
+SETTINGS_2005 = "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}"
+SETTINGS_2016 = "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}"
 
 
 def main():
@@ -73,7 +31,7 @@ def main():
     with open(exe, "rb") as f:
         data = f.read()
     faults = []
-    text = resource(data, 24, 1)
+    text = resource(data, RT_MANIFEST, 1)
     if text is None:
         print(f"FAIL: {exe} carries no manifest (resource 24, id 1)")
         return 1
@@ -108,6 +66,21 @@ def main():
     check(f"it runs as whoever starts it (asInvoker; says {levels})", levels == ["asInvoker"])
     supported = [e.get("Id") for e in root.iter(COMPAT + "supportedOS")]
     check("Windows 10 and 11 are among the supported systems", WINDOWS_10 in supported)
+    settings = [s for a in root.findall(ASM3 + "application") for s in a.findall(ASM3 + "windowsSettings")]
+    check("there is one asm.v3 application with its windowsSettings", len(settings) == 1)
+    aware = [e.text for e in root.iter(SETTINGS_2005 + "dpiAware")]
+    awareness = [e.text for e in root.iter(SETTINGS_2016 + "dpiAwareness")]
+    placed = settings[0] if settings else ET.Element("none")
+    check(f"dpiAware (2005 settings) says true/pm (says {aware})",
+          [(e.text or "").strip() for e in placed.findall(SETTINGS_2005 + "dpiAware")] == ["true/pm"]
+          and len(aware) == 1)
+    check(f"dpiAwareness (2016 settings) says PerMonitorV2, then PerMonitor (says {awareness})",
+          [[v.strip() for v in (e.text or "").split(",")] for e in placed.findall(SETTINGS_2016 + "dpiAwareness")]
+          == [["PerMonitorV2", "PerMonitor"]] and len(awareness) == 1)
+    # The same names in another namespace are no settings at all.
+    strays = [e.tag for e in root.iter() if e.tag.endswith(("}dpiAware", "}dpiAwareness", "}windowsSettings"))
+              and e.tag not in (SETTINGS_2005 + "dpiAware", SETTINGS_2016 + "dpiAwareness", ASM3 + "windowsSettings")]
+    check(f"no DPI setting in a namespace Windows does not read ({strays})", not strays)
     return 1 if faults else 0
 
 

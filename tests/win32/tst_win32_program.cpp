@@ -1,5 +1,5 @@
 // What the program file carries for the Win32 backend: the layout as
-// RCDATA, the stock button pictures, the version information, and the
+// RCDATA, the stock button pictures as icons, the version information, and the
 // common controls of version 6 that its manifest asks for; and what the
 // backend does with the whole screen: the window kept inside the usable
 // area, the error box owned by the window.
@@ -33,16 +33,33 @@ TEST(Win32Program, ReadsItsLayoutFromRcdata) {
   EXPECT_FALSE(backend.Resource("NO_SUCH_RESOURCE").has_value());
 }
 
+// Each picture is an icon of three sizes, for 100 %, 150 % and 200 %,
+// which the system hands out at each size as it is (not stretched).
 TEST(Win32Program, CarriesTheStockButtonPictures) {
   for (const wchar_t* name : {L"VCL_OK", L"VCL_OK_DISABLED", L"VCL_RETRY", L"VCL_RETRY_DISABLED", L"VCL_CLOSE",
                               L"VCL_CLOSE_DISABLED"}) {
-    auto* bitmap = static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), name, IMAGE_BITMAP, 0, 0, 0));
-    ASSERT_NE(bitmap, nullptr) << win32::Narrow(name);
-    BITMAP info{};
-    GetObjectW(bitmap, sizeof info, &info);
-    EXPECT_EQ(info.bmWidth, 18) << win32::Narrow(name);
-    EXPECT_EQ(info.bmHeight, 18) << win32::Narrow(name);
-    DeleteObject(bitmap);
+    SCOPED_TRACE(win32::Narrow(name));
+    HRSRC group = FindResourceW(nullptr, name, MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
+    ASSERT_NE(group, nullptr);
+    auto* directory = static_cast<const BYTE*>(LockResource(LoadResource(nullptr, group)));
+    ASSERT_NE(directory, nullptr);
+    for (int size : {18, 27, 36}) {
+      const int id = LookupIconIdFromDirectoryEx(const_cast<BYTE*>(directory), TRUE, size, size, LR_DEFAULTCOLOR);
+      HRSRC frame = id ? FindResourceW(nullptr, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(3)) : nullptr;  // RT_ICON
+      ASSERT_NE(frame, nullptr) << size;
+      auto* icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), name, IMAGE_ICON, size, size, 0));
+      ASSERT_NE(icon, nullptr) << size;
+      ICONINFO info{};
+      ASSERT_TRUE(GetIconInfo(icon, &info));
+      BITMAP bitmap{};
+      GetObjectW(info.hbmColor, sizeof bitmap, &bitmap);
+      EXPECT_EQ(bitmap.bmWidth, size);
+      EXPECT_EQ(bitmap.bmHeight, size);
+      EXPECT_EQ(bitmap.bmBitsPixel, 32) << "with its transparency";
+      DeleteObject(info.hbmColor);
+      DeleteObject(info.hbmMask);
+      DestroyIcon(icon);
+    }
   }
 }
 
@@ -59,11 +76,16 @@ std::wstring VersionString(const std::wstring& file, const wchar_t* key) {
   return static_cast<const wchar_t*>(value);
 }
 
+// As the system's version API reads it (Explorer's details): every
+// program on the backend carries the product's.
 TEST(Win32Program, CarriesItsVersionInformation) {
   const std::wstring self = win32::Widen(win32::TWin32Backend().ExecutablePath());
   EXPECT_EQ(win32::Narrow(VersionString(self, L"ProductName")), "C\xC3\x84SAR-Chiffrierung");
   EXPECT_EQ(win32::Narrow(VersionString(self, L"ProductVersion")), CAESAR_VERSION);
-  EXPECT_NE(VersionString(self, L"FileDescription").rfind(L"(", 0), 0u);
+  EXPECT_EQ(win32::Narrow(VersionString(self, L"FileDescription")), "Caesar cipher on one letter");
+  EXPECT_EQ(win32::Narrow(VersionString(self, L"FileVersion")), CAESAR_FILE_VERSION);
+  EXPECT_EQ(win32::Narrow(VersionString(self, L"LegalCopyright")),
+            "\xC2\xA9 2026 The C\xC3\x84SAR-Chiffrierung developers, MIT License");
 }
 
 // Picture lists on push buttons exist only in the common controls of

@@ -182,6 +182,15 @@ class TWin32Driver : public TDriver {
     return {r.left, r.top, r.right - r.left, r.bottom - r.top};
   }
 
+  // The system's DPI for the window, from user32 where it has it.
+  double Scale() override {
+    using TDpiForWindow = UINT(WINAPI*)(HWND);
+    const auto forWindow = reinterpret_cast<TDpiForWindow>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    const UINT dpi = forWindow ? forWindow(Window()) : 0;
+    return dpi ? dpi / 96.0 : 1.0;
+  }
+
   void Pump(int ms) override {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {

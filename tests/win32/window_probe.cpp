@@ -11,6 +11,12 @@
 //                            control, its place within its parent
 //                            (window texts read with WM_GETTEXT, which
 //                            crosses processes for edits too)
+//   window_probe.exe --dpi TITLE   prints "DPI CLIENT_WIDTH CLIENT_HEIGHT
+//                            FRAME_WIDTH FRAME_HEIGHT": the screen's DPI
+//                            as the system has it (Wine 8 tells another
+//                            process's window's as 96), its client area, and
+//                            how much wider and taller than its client
+//                            area a frame of its style is at 96 DPI
 #include <windows.h>
 
 #include <cstdio>
@@ -55,18 +61,33 @@ int wmain(int argc, wchar_t** argv) {
     std::fclose(out);
     return 0;
   }
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: window_probe TITLE\n");
+  const bool dpiWanted = argc == 3 && std::wstring(argv[1]) == L"--dpi";
+  if (argc != 2 && !dpiWanted) {
+    std::fprintf(stderr, "usage: window_probe [--dpi] TITLE\n");
     return 2;
   }
+  const wchar_t* title = argv[argc - 1];
   HWND window = nullptr;
   for (int i = 0; i < 200 && !(window && IsWindowVisible(window)); ++i) {
-    window = FindWindowW(nullptr, argv[1]);
+    window = FindWindowW(nullptr, title);
     if (!(window && IsWindowVisible(window))) Sleep(50);
   }
   if (!window) {
     std::fprintf(stderr, "window_probe: no window titled so\n");
     return 1;
+  }
+  if (dpiWanted) {
+    RECT client;
+    GetClientRect(window, &client);
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
+                             static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)), 96);
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    std::printf("%d %ld %ld %ld %ld\n", dpi, client.right, client.bottom, frame.right - frame.left,
+                frame.bottom - frame.top);
+    return 0;
   }
   RECT r;
   GetWindowRect(window, &r);

@@ -11,22 +11,22 @@ namespace {
 // technology before it is filled again.
 constexpr int kRefillMs = 100;
 
-void SetOrRemove(val element, const char* name, const std::string& value) {
+void SetOrRemove(const TWebPeer& peer, const char* name, const std::string& value) {
   if (value.empty())
-    RemoveAttribute(element, name);
+    peer.RemoveElementAttribute(name);
   else
-    SetAttribute(element, name, value);
+    peer.SetElementAttribute(name, value);
 }
 
 // By the caption that names the control where there is one (it follows the
 // caption's text), else by the name itself.
-void ApplyName(val element, const TAccessibleInfo& info) {
+void ApplyName(const TWebPeer& peer, const TAccessibleInfo& info) {
   if (info.LabelledBy) {
-    SetAttribute(element, "aria-labelledby", TWebPeer::ElementId(*info.LabelledBy));
-    RemoveAttribute(element, "aria-label");
+    peer.SetElementAttribute("aria-labelledby", TWebPeer::ElementId(*info.LabelledBy));
+    peer.RemoveElementAttribute("aria-label");
   } else {
-    RemoveAttribute(element, "aria-labelledby");
-    SetOrRemove(element, "aria-label", info.Name);
+    peer.RemoveElementAttribute("aria-labelledby");
+    SetOrRemove(peer, "aria-label", info.Name);
   }
 }
 
@@ -35,38 +35,38 @@ void ApplyName(val element, const TAccessibleInfo& info) {
 void ApplyAccessibleInfo(const TWebPeer& peer) {
   const TControl& control = peer.Control();
   const TAccessibleInfo info = AccessibleInfo(control);
-  val element = peer.Element();
   switch (info.Role) {
     case TAccessibleRole::SpinButton:
-      ApplyName(element, info);
-      if (info.Value) SetAttribute(element, "aria-valuenow", std::to_string(*info.Value));
-      if (info.Minimum) SetAttribute(element, "aria-valuemin", std::to_string(*info.Minimum));
-      if (info.Maximum) SetAttribute(element, "aria-valuemax", std::to_string(*info.Maximum));
-      SetOrRemove(element, "aria-valuetext", info.ValueText);
-      SetAttribute(element, "aria-disabled", info.Enabled ? "false" : "true");
+      ApplyName(peer, info);
+      if (info.Value) peer.SetElementAttribute("aria-valuenow", std::to_string(*info.Value));
+      if (info.Minimum) peer.SetElementAttribute("aria-valuemin", std::to_string(*info.Minimum));
+      if (info.Maximum) peer.SetElementAttribute("aria-valuemax", std::to_string(*info.Maximum));
+      SetOrRemove(peer, "aria-valuetext", info.ValueText);
+      peer.SetElementAttribute("aria-disabled", info.Enabled ? "false" : "true");
       break;
     case TAccessibleRole::PushButton:
-      SetOrRemove(element, "aria-keyshortcuts", info.Shortcut);
+      SetOrRemove(peer, "aria-keyshortcuts", info.Shortcut);
       break;
     case TAccessibleRole::Label: {
       // The page's own link between a caption and the box it names; only a
       // box that the caption names for the core gets it.
       const TControl* named = info.Labels;
       const TAccessibleInfo box = named ? AccessibleInfo(*named) : TAccessibleInfo{};
+      // ("for" is the attribute that a label's htmlFor reflects.)
       if (named && box.LabelledBy == &control && box.Role == TAccessibleRole::DisplayBox)
-        element.set("htmlFor", TWebPeer::ElementId(*named));
+        peer.SetElementAttribute("for", TWebPeer::ElementId(*named));
       else
-        RemoveAttribute(element, "for");
+        peer.RemoveElementAttribute("for");
       break;
     }
     case TAccessibleRole::Panel:
       // A plain box named by a caption is a group of that name.
       if (info.LabelledBy) {
-        SetAttribute(element, "role", "group");
-        ApplyName(element, info);
+        peer.SetElementAttribute("role", "group");
+        ApplyName(peer, info);
       } else {
-        RemoveAttribute(element, "role");
-        RemoveAttribute(element, "aria-labelledby");
+        peer.RemoveElementAttribute("role");
+        peer.RemoveElementAttribute("aria-labelledby");
       }
       break;
     default:

@@ -53,7 +53,7 @@ void TWebBitBtnPeer::SyncGlyph() {
   const char* name = StockGlyphName(Button().Kind());
   FGlyph["style"].set("display", name ? "" : "none");
   if (name)
-    FGlyph.set("src", std::string("glyphs/") + name + (Button().Enabled() ? "" : "_disabled") + ".png");
+    FGlyph.set("src", AssetUrl(std::string("glyphs/") + name + (Button().Enabled() ? "" : "_disabled") + ".png"));
 }
 
 void TWebBitBtnPeer::SyncEnabled() {

@@ -24,6 +24,15 @@ void RemoveAttribute(val element, const char* name) {
   element.call<void>("removeAttribute", std::string(name));
 }
 
+std::string AssetUrl(const std::string& path) {
+  val assets = val::module_property("vclAssets");
+  if (!assets.isUndefined() && !assets.isNull()) {
+    val url = assets[path];
+    if (url.isString()) return url.as<std::string>();
+  }
+  return path;
+}
+
 TListener::TListener(val target, std::string type, std::function<void(val)> handler, bool capture)
     : FTarget(std::move(target)), FType(std::move(type)), FHandler(std::move(handler)), FCapture(capture) {
   // The JS side holds only this object's address; the destructor takes the

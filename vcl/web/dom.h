@@ -16,6 +16,10 @@ val CreateElement(const std::string& tag, const std::string& className = "");
 void SetPixels(val element, const char* property, int value);
 void SetAttribute(val element, const char* name, const std::string& value);
 void RemoveAttribute(val element, const char* name);
+// The address of the page's file at `path` (relative to the page): the
+// path itself, or the data: address that a page carrying its files inline
+// (the single-file page) gives it in Module.vclAssets.
+std::string AssetUrl(const std::string& path);
 
 // A DOM event listener that calls back into C++ for as long as it lives.
 class TListener {

@@ -37,6 +37,31 @@ std::string TWebPeer::ElementId(const TControl& control) {
 
 TWebPeer* TWebPeer::Of(const TControl& control) { return dynamic_cast<TWebPeer*>(control.Peer()); }
 
+namespace {
+
+// Records `value` for `name`; false if it was recorded so already.
+bool Record(std::vector<std::pair<std::string, std::optional<std::string>>>& kept, const char* name,
+            std::optional<std::string> value) {
+  for (auto& [kept_name, kept_value] : kept) {
+    if (kept_name != name) continue;
+    if (kept_value == value) return false;
+    kept_value = std::move(value);
+    return true;
+  }
+  kept.emplace_back(name, std::move(value));
+  return true;
+}
+
+}  // namespace
+
+void TWebPeer::SetElementAttribute(const char* name, const std::string& value) const {
+  if (Record(FAttributes, name, value)) SetAttribute(FElement, name, value);
+}
+
+void TWebPeer::RemoveElementAttribute(const char* name) const {
+  if (Record(FAttributes, name, std::nullopt)) RemoveAttribute(FElement, name);
+}
+
 void TWebPeer::SyncAll() {
   for (TChange what : kInitialChanges) Sync(what);
 }

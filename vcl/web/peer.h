@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vcl/control.h"
@@ -42,6 +44,14 @@ class TWebPeer {
   static std::string ElementId(const TControl& control);
   static TWebPeer* Of(const TControl& control);
 
+  // An attribute of the element set, or taken away, unless this peer has
+  // left it so already: most of what the accessibility mapping writes on
+  // an arrow's step is unchanged, and a DOM write that changes nothing
+  // still costs the call, the mutation and the accessibility tree's update.
+  // Only for attributes that nothing else on the page writes.
+  void SetElementAttribute(const char* name, const std::string& value) const;
+  void RemoveElementAttribute(const char* name) const;
+
  protected:
   // A new element of `tag` for `control`, with its id, already inside its
   // parent's container (a form's on the page's desktop).
@@ -71,6 +81,8 @@ class TWebPeer {
   TControl& FControl;
   val FElement;
   std::vector<std::unique_ptr<TListener>> FListeners;
+  // What this peer last left in each attribute it keeps (none: removed).
+  mutable std::vector<std::pair<std::string, std::optional<std::string>>> FAttributes;
 };
 
 // Glue: a peer that is also the library's peer interface.

@@ -47,10 +47,10 @@ void TWebUpDownPeer::Hold(TUDBtnType button, val event) {
   Release();
   FHeldButton = button;
   FPointer = event["pointerId"].as<int>();
-  val arrow = Arrow(button);
+  FShownPressed = button == btNext ? &FUp : &FDown;
   // Held until this pointer lets go, wherever it is let go.
-  arrow.call<void>("setPointerCapture", FPointer);
-  arrow["classList"].call<void>("add", std::string("vcl-pressed"));
+  FShownPressed->call<void>("setPointerCapture", FPointer);
+  (*FShownPressed)["classList"].call<void>("add", std::string("vcl-pressed"));
   Backend().ArrowHeld(this);
   FTimer = std::make_unique<TTimer>(Backend().RepeatDelay(), [this] { Repeat(); });
   Press(button);
@@ -88,7 +88,8 @@ void TWebUpDownPeer::Release() {
     if (arrow.call<bool>("hasPointerCapture", FPointer)) arrow.call<void>("releasePointerCapture", FPointer);
     FPointer = -1;
   }
-  for (val* arrow : {&FUp, &FDown}) (*arrow)["classList"].call<void>("remove", std::string("vcl-pressed"));
+  if (FShownPressed) (*FShownPressed)["classList"].call<void>("remove", std::string("vcl-pressed"));
+  FShownPressed = nullptr;
   if (Backend().HeldArrow() == this) Backend().ArrowHeld(nullptr);
 }
 
@@ -101,7 +102,7 @@ void TWebUpDownPeer::Sync(TChange what) {
   switch (what) {
     case TChange::Position:
       // Its own attribute first: the core reads the live position from it.
-      SetAttribute(Element(), "aria-valuenow", std::to_string(UpDown().StoredPosition()));
+      SetElementAttribute("aria-valuenow", std::to_string(UpDown().StoredPosition()));
       ApplyAccessibleInfo(*this);
       break;
     case TChange::Range:

@@ -42,6 +42,9 @@ class TWebUpDownPeer : public TWebPeerOf<TUpDownPeer> {
   val FDown;
   TUDBtnType FHeldButton = btNext;
   int FPointer = -1;  // the pointer holding an arrow, or -1
+  // The arrow that shows itself pressed, if one does: a press and a
+  // release then touch that arrow's classes alone.
+  val* FShownPressed = nullptr;
   std::unique_ptr<TTimer> FTimer;
 };
 

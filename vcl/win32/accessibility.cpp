@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "vcl/accessibility.h"
+#include "vcl/win32/peer.h"
 #include "vcl/win32/text.h"
 
 namespace vcl::win32 {
@@ -27,33 +28,32 @@ TFunction Function(HMODULE module, const char* name) {
   return module ? reinterpret_cast<TFunction>(reinterpret_cast<void (*)()>(GetProcAddress(module, name))) : nullptr;
 }
 
-LRESULT CALLBACK NameSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR data) {
-  const auto& control = *reinterpret_cast<const TControl*>(data);
+bool AnswerName(TWin32Peer& peer, HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   switch (message) {
     case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(Widen(AccessibleName(control)).size());
+      result = static_cast<LRESULT>(Widen(AccessibleName(peer.Control())).size());
+      return true;
     case WM_GETTEXT: {
-      if (wParam == 0) return 0;
-      const std::wstring name = Widen(AccessibleName(control));
+      result = 0;
+      if (wParam == 0) return true;
+      const std::wstring name = Widen(AccessibleName(peer.Control()));
       const std::size_t copied = name.size() < wParam ? name.size() : wParam - 1;
       auto* out = reinterpret_cast<wchar_t*>(lParam);
       std::wmemcpy(out, name.c_str(), copied);
       out[copied] = L'\0';
-      return static_cast<LRESULT>(copied);
+      result = static_cast<LRESULT>(copied);
+      return true;
     }
-    case WM_NCDESTROY:
-      RemoveWindowSubclass(window, NameSubclass, id);
-      break;
     default:
-      break;
+      return false;
   }
-  return DefSubclassProc(window, message, wParam, lParam);
 }
 
 }  // namespace
 
 void NameAfterControl(HWND window, const TControl& control) {
-  SetWindowSubclass(window, NameSubclass, 2, reinterpret_cast<DWORD_PTR>(&control));
+  TWin32Peer* peer = TWin32Peer::Of(window);
+  if (peer && &peer->Control() == &control) TWin32Peer::Hook(window, AnswerName);
 }
 
 TAnnouncer::TAnnouncer(HWND form) {

@@ -14,7 +14,8 @@ namespace vcl::win32 {
 // accessible name the core has for `control` as its window text, which is
 // where the system's accessibility proxies read a control's name. Answered
 // when asked, so that it follows a caption that changes (the direction
-// swaps "Plaintext" and "Ciphertext").
+// swaps "Plaintext" and "Ciphertext"). `window` is the peer's own window
+// of `control` (Handle()).
 void NameAfterControl(HWND window, const TControl& control);
 
 // Where a form's announcements go (TFormPeer::Announce). A hidden child

@@ -80,7 +80,20 @@ TShowState TWin32Backend::LaunchShowState() const {
   }
 }
 
+namespace {
+
+// Messages that neither move the focus nor act on it: painting and the
+// mouse passing over. They come several times for each click, and asking
+// where the focus is costs a round trip to the window server under Wine.
+bool LeavesFocus(UINT message) { return message == WM_PAINT || message == WM_MOUSEMOVE || message == WM_NCMOUSEMOVE; }
+
+}  // namespace
+
 void TWin32Backend::HandleMessage(MSG& message) {
+  if (LeavesFocus(message.message)) {
+    DispatchMessageW(&message);
+    return;
+  }
   HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
   TWin32FormPeer* form = root ? TWin32FormPeer::OfWindow(root) : nullptr;
   if (form) {

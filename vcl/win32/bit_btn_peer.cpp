@@ -3,39 +3,44 @@
 #include <string>
 
 #include "vcl/win32/backend.h"
+#include "vcl/win32/dpi.h"
 #include "vcl/win32/text.h"
 
 namespace vcl::win32 {
 
 namespace {
 
-// The colour that the converted pictures carry where they are transparent.
-constexpr COLORREF kTransparent = RGB(255, 0, 255);
+// The sizes the stock pictures are drawn at: designed, 1.5 and 2 times.
+constexpr int kGlyphSizes[] = {18, 27, 36};
 
-HBITMAP LoadGlyph(const std::wstring& name) {
-  return static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), name.c_str(), IMAGE_BITMAP, 0, 0, 0));
+HICON LoadGlyph(const std::wstring& name, int size) {
+  return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), name.c_str(), IMAGE_ICON, size, size, 0));
 }
 
 // One picture per button state, in the order of the PBS_ states: normal,
-// hot, pressed, disabled, defaulted, stylus hot. The resources are named
-// after the shared pictures ("ok" as VCL_OK and VCL_OK_DISABLED).
-HIMAGELIST StockPicture(TBitBtnKind kind) {
+// hot, pressed, disabled, defaulted, stylus hot. The resources are icons
+// named after the shared pictures ("ok" as VCL_OK and VCL_OK_DISABLED);
+// of their sizes the largest that the scaled picture has room for, so that
+// no picture is stretched on its pixel grid (at 125 % the designed one).
+HIMAGELIST StockPicture(TBitBtnKind kind, UINT dpi) {
   const char* glyph = StockGlyphName(kind);
   if (!glyph) return nullptr;
   std::string upper = std::string("VCL_") + glyph;
   for (char& c : upper)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   const std::wstring name = Widen(upper);
-  HBITMAP normal = LoadGlyph(name);
-  HBITMAP greyed = LoadGlyph(name + L"_DISABLED");
+  int size = kGlyphSizes[0];
+  for (int each : kGlyphSizes)
+    if (each <= Scaled(kGlyphSizes[0], dpi)) size = each;
+  HICON normal = LoadGlyph(name, size);
+  HICON greyed = LoadGlyph(name + L"_DISABLED", size);
   HIMAGELIST list = nullptr;
-  BITMAP info{};
-  if (normal && greyed && GetObjectW(normal, sizeof info, &info)) {
-    list = ImageList_Create(info.bmWidth, info.bmHeight, ILC_COLOR24 | ILC_MASK, 6, 0);
-    for (HBITMAP state : {normal, normal, normal, greyed, normal, normal}) ImageList_AddMasked(list, state, kTransparent);
+  if (normal && greyed) {
+    list = ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 6, 0);
+    for (HICON state : {normal, normal, normal, greyed, normal, normal}) ImageList_ReplaceIcon(list, -1, state);
   }
-  if (normal) DeleteObject(normal);
-  if (greyed) DeleteObject(greyed);
+  if (normal) DestroyIcon(normal);
+  if (greyed) DestroyIcon(greyed);
   return list;
 }
 
@@ -71,14 +76,19 @@ void TWin32BitBtnPeer::Sync(TChange what) {
 }
 
 void TWin32BitBtnPeer::ShowKind() {
-  HIMAGELIST picture = StockPicture(Button().Kind());
+  HIMAGELIST picture = StockPicture(Button().Kind(), Dpi());
   BUTTON_IMAGELIST shown{};
   shown.himl = picture;
-  shown.margin = RECT{4, 0, 0, 0};
+  shown.margin = RECT{Scaled(4), 0, 0, 0};
   shown.uAlign = BUTTON_IMAGELIST_ALIGN_LEFT;
   SendMessageW(Handle(), BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&shown));
   if (FPicture) ImageList_Destroy(FPicture);
   FPicture = picture;
+}
+
+void TWin32BitBtnPeer::DpiChanged() {
+  TWin32PeerOf::DpiChanged();
+  ShowKind();
 }
 
 void TWin32BitBtnPeer::ShowDefaultFrame() {

@@ -8,7 +8,7 @@
 namespace vcl::win32 {
 
 // A push button with its stock picture, normal and greyed, from the
-// program's bitmap resources; the button that carries the form's default
+// program's icon resources, at the size for its DPI; the button that carries the form's default
 // frame has the default look (BS_DEFPUSHBUTTON).
 class TWin32BitBtnPeer : public TWin32PeerOf<> {
  public:
@@ -16,6 +16,8 @@ class TWin32BitBtnPeer : public TWin32PeerOf<> {
   ~TWin32BitBtnPeer() override;
 
   void Command(HWND from, WORD code) override;
+  // The picture too, at the size for the new DPI.
+  void DpiChanged() override;
 
  protected:
   void Sync(TChange what) override;

@@ -6,8 +6,9 @@
 
 namespace vcl::win32 {
 
-// The control's font as a GDI font; the caller owns it (DeleteObject).
-HFONT CreateFontFor(const TFont& font);
+// The control's font as a GDI font at `dpi` (its height scaled from the
+// designed 96); the caller owns it (DeleteObject).
+HFONT CreateFontFor(const TFont& font, UINT dpi);
 
 // A colour as GDI draws it: a plain colour as itself, a system colour (and
 // clDefault, as `fallback`, a COLOR_ index) in the system's current one, so

@@ -1,8 +1,11 @@
 #include "vcl/win32/form_peer.h"
 
+#include <algorithm>
+
 #include "vcl/bit_btn.h"
 #include "vcl/geometry.h"
 #include "vcl/win32/backend.h"
+#include "vcl/win32/dpi.h"
 #include "vcl/win32/text.h"
 
 namespace vcl::win32 {
@@ -33,6 +36,40 @@ void OrderChildren(const TWinControl& parent) {
   }
 }
 
+// A form's frame: WS_OVERLAPPEDWINDOW, a sizeable frame with system menu,
+// minimise and maximise.
+constexpr DWORD kFrameStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+
+// The client area of `form` at `dpi`. The designed size is the outer one
+// at 96 DPI: its client area, that size less a frame at 96 DPI, is what
+// scales, in a frame of the DPI's own thickness.
+SIZE ClientFor(const TForm& form, UINT dpi) {
+  RECT designed{0, 0, 0, 0};
+  AdjustFrame(designed, kFrameStyle, 0, kDesignedDpi);
+  return {Scaled(std::max(0, form.Width() - static_cast<int>(designed.right - designed.left)), dpi),
+          Scaled(std::max(0, form.Height() - static_cast<int>(designed.bottom - designed.top)), dpi)};
+}
+
+// Where the frame of `form` goes at `dpi`: at 96 DPI the designed frame to
+// the pixel. The place scales as the whole screen's coordinates do for a
+// program that the system scales.
+RECT FrameFor(const TForm& form, UINT dpi) {
+  const SIZE client = ClientFor(form, dpi);
+  RECT frame{0, 0, client.cx, client.cy};
+  AdjustFrame(frame, kFrameStyle, 0, dpi);
+  OffsetRect(&frame, Scaled(form.Left(), dpi) - frame.left, Scaled(form.Top(), dpi) - frame.top);
+  return frame;
+}
+
+// Every control on `parent`, its children's children too.
+void ForEachPeer(const TWinControl& parent, void (*what)(TWin32Peer&)) {
+  for (int i = 0; i < parent.ControlCount(); ++i) {
+    TControl* control = parent.Controls(i);
+    if (TWin32Peer* peer = TWin32Peer::Of(*control)) what(*peer);
+    if (auto* children = dynamic_cast<TWinControl*>(control)) ForEachPeer(*children, what);
+  }
+}
+
 void RegisterFrameClass(const std::wstring& name, WNDPROC procedure) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW info{};
@@ -55,16 +92,57 @@ void RegisterFrameClass(const std::wstring& name, WNDPROC procedure) {
 
 TWin32FormPeer::TWin32FormPeer(TWin32Backend& backend, TForm& form)
     : TWin32PeerOf(backend, form, CreateFrame(form)), FAnnouncer(std::make_unique<TAnnouncer>(Handle())) {
+  // Made at the screen's DPI, the window now has its monitor's.
+  FDpi = WindowDpi(Handle());
   SyncAll();
+  ShowIcons();
+}
+
+TWin32FormPeer::~TWin32FormPeer() {
+  for (int kind : {ICON_SMALL, ICON_BIG}) {
+    if (!FIcons[kind]) continue;
+    SendMessageW(Handle(), WM_SETICON, static_cast<WPARAM>(kind), 0);
+    DestroyIcon(FIcons[kind]);
+  }
 }
 
 HWND TWin32FormPeer::CreateFrame(const TForm& form) {
   const std::wstring windowClass = Widen(form.ClassName());
   RegisterFrameClass(windowClass, WindowProc);
-  // A sizeable frame with system menu, minimise and maximise. The place
-  // and size given are the outer frame's.
-  return CreateWindowExW(0, windowClass.c_str(), L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, form.Left(), form.Top(),
-                         form.Width(), form.Height(), nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  const RECT frame = FrameFor(form, SystemDpi());
+  return CreateWindowExW(0, windowClass.c_str(), L"", kFrameStyle, frame.left, frame.top, frame.right - frame.left,
+                         frame.bottom - frame.top, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+void TWin32FormPeer::PlaceFrame() {
+  const RECT frame = FrameFor(Form(), FDpi);
+  SetWindowPos(Handle(), nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TWin32FormPeer::ShowIcons() {
+  // The program's icon at the sizes of the title bar and of Alt+Tab at
+  // this DPI, where the program carries one; the window class has them at
+  // the screen's.
+  const int sizes[2] = {SystemMetric(SM_CXSMICON, FDpi), SystemMetric(SM_CXICON, FDpi)};
+  for (int kind : {ICON_SMALL, ICON_BIG}) {
+    HICON icon = static_cast<HICON>(
+        LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, sizes[kind], sizes[kind], 0));
+    if (!icon) return;
+    SendMessageW(Handle(), WM_SETICON, static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(icon));
+    if (FIcons[kind]) DestroyIcon(FIcons[kind]);
+    FIcons[kind] = icon;
+  }
+}
+
+void TWin32FormPeer::ChangeDpi(UINT dpi, const RECT& suggested) {
+  FDpi = dpi;
+  TWin32PeerOf::Sync(TChange::Font);
+  ForEachPeer(Form(), [](TWin32Peer& peer) { peer.DpiChanged(); });
+  ShowIcons();
+  SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 TWin32FormPeer* TWin32FormPeer::OfWindow(HWND window) { return dynamic_cast<TWin32FormPeer*>(Of(window)); }
@@ -72,6 +150,7 @@ TWin32FormPeer* TWin32FormPeer::OfWindow(HWND window) { return dynamic_cast<TWin
 LRESULT CALLBACK TWin32FormPeer::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   // Until the peer has taken the window, the defaults do.
   if (TWin32FormPeer* self = OfWindow(window)) return self->HandleMessage(message, wParam, lParam);
+  if (message == WM_NCCREATE) EnableFrameScaling(window);
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -127,6 +206,37 @@ LRESULT TWin32FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
       FillRect(reinterpret_cast<HDC>(wParam), &r, BackgroundBrush());
       return 1;
     }
+    case WM_SIZING:
+      // The user drags the frame: from now on the window keeps the size
+      // the user gave it, scaled.
+      FUserSized = true;
+      break;
+    case WM_GETDPISCALEDSIZE: {
+      // Asked before a move to a screen of another DPI: the client area
+      // scales, in a frame of the new DPI. Until the user resizes it the
+      // window has the designed size there, without rounding piling up
+      // over moves; after that, its own size scaled.
+      if (IsIconic(window) || IsZoomed(window)) break;
+      const UINT dpi = static_cast<UINT>(wParam);
+      SIZE wanted = ClientFor(Form(), dpi);
+      if (FUserSized) {
+        RECT client;
+        GetClientRect(window, &client);
+        wanted = {MulDiv(client.right, static_cast<int>(dpi), static_cast<int>(FDpi)),
+                  MulDiv(client.bottom, static_cast<int>(dpi), static_cast<int>(FDpi))};
+      }
+      RECT frame{0, 0, wanted.cx, wanted.cy};
+      AdjustFrame(frame, kFrameStyle, 0, dpi);
+      auto* size = reinterpret_cast<SIZE*>(lParam);
+      size->cx = frame.right - frame.left;
+      size->cy = frame.bottom - frame.top;
+      return TRUE;
+    }
+    case WM_DPICHANGED:
+      // On a screen of another DPI now: the place the system suggests (of
+      // the size given above), the controls and fonts scaled anew.
+      ChangeDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
     default:
       break;
   }
@@ -149,6 +259,9 @@ void TWin32FormPeer::Sync(TChange what) {
     case TChange::Visible:
     case TChange::TabStop:
       break;  // shown and hidden by Show and Hide only
+    case TChange::Bounds:
+      PlaceFrame();
+      break;
     default:
       TWin32PeerOf::Sync(what);
   }
@@ -184,15 +297,19 @@ void TWin32FormPeer::Announce(const std::string& text) { FAnnouncer->Announce(te
 
 bool TWin32FormPeer::PreTranslate(const MSG& message) {
   const WPARAM k = message.wParam;
-  TShiftState shift = HeldModifiers();
+  // The modifiers only for a key the form may take: under Wine each
+  // GetKeyState is a round trip to the window server, and this runs for
+  // every message.
+  TShiftState shift = 0;
   if (message.message == WM_KEYDOWN) {
     if (k != VK_TAB && k != VK_RETURN && k != VK_UP && k != VK_DOWN && k != VK_HOME && k != VK_END &&
         !IsLetterOrDigit(k))
       return false;
+    shift = HeldModifiers();
   } else if (message.message == WM_SYSKEYDOWN && (message.lParam & (1 << 29))) {  // with Alt
     if (k == VK_MENU) FAcceleratorUsed = false;
     if (!IsLetterOrDigit(k)) return false;
-    shift |= ssAlt;
+    shift = HeldModifiers() | ssAlt;
   } else {
     return false;
   }

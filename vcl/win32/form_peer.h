@@ -16,6 +16,7 @@ namespace vcl::win32 {
 class TWin32FormPeer : public TWin32PeerOf<TFormPeer> {
  public:
   TWin32FormPeer(TWin32Backend& backend, TForm& form);
+  ~TWin32FormPeer() override;
 
   TForm& Form() const { return static_cast<TForm&>(Control()); }
   static TWin32FormPeer* OfWindow(HWND window);
@@ -38,6 +39,7 @@ class TWin32FormPeer : public TWin32PeerOf<TFormPeer> {
 
  protected:
   void Sync(TChange what) override;
+  UINT OwnDpi() const override { return FDpi; }
 
  private:
   static HWND CreateFrame(const TForm& form);
@@ -49,8 +51,18 @@ class TWin32FormPeer : public TWin32PeerOf<TFormPeer> {
   HWND WindowOf(const TControl* control) const;
   // Moves the frame into the usable area of the screen it is on.
   void KeepFrameOnScreen();
+  // The frame at the form's designed place and size, at the window's DPI.
+  void PlaceFrame();
+  // The program's icon on the window, at the sizes for its DPI.
+  void ShowIcons();
+  // Shows the window and its controls at `dpi` in the frame `suggested`
+  // (WM_DPICHANGED).
+  void ChangeDpi(UINT dpi, const RECT& suggested);
 
   std::unique_ptr<TAnnouncer> FAnnouncer;
+  UINT FDpi = 0;
+  bool FUserSized = false;  // the user has dragged the frame to a size of their own
+  HICON FIcons[2] = {};  // ICON_SMALL, ICON_BIG: the window's own, at its DPI
   // Alt with a letter pressed a button: the Alt key's release must not
   // then open the system menu.
   bool FAcceleratorUsed = false;

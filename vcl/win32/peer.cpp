@@ -2,6 +2,7 @@
 
 #include "vcl/accelerator.h"
 #include "vcl/win32/backend.h"
+#include "vcl/win32/dpi.h"
 #include "vcl/win32/fonts.h"
 #include "vcl/win32/text.h"
 #include "vcl/win_control.h"
@@ -10,23 +11,16 @@ namespace vcl::win32 {
 
 namespace {
 
-const wchar_t kPeerProperty[] = L"vcl.peer";
-
-LRESULT CALLBACK ContainerSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR) {
-  LRESULT result = 0;
-  if (TWin32Peer::Route(message, wParam, lParam, result)) return result;
-  if (message == WM_ERASEBKGND) {
-    // A group box paints its frame and caption only; the children need
-    // the ground beneath them.
-    if (TWin32Peer* peer = TWin32Peer::Of(window)) {
-      RECT r;
-      GetClientRect(window, &r);
-      FillRect(reinterpret_cast<HDC>(wParam), &r, peer->BackgroundBrush());
-      return 1;
-    }
-  }
-  if (message == WM_NCDESTROY) RemoveWindowSubclass(window, ContainerSubclass, id);
-  return DefSubclassProc(window, message, wParam, lParam);
+// A group box paints its frame and caption only; the children need the
+// ground beneath them.
+bool RouteContained(TWin32Peer& peer, HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (TWin32Peer::Route(message, wParam, lParam, result)) return true;
+  if (message != WM_ERASEBKGND) return false;
+  RECT r;
+  GetClientRect(window, &r);
+  FillRect(reinterpret_cast<HDC>(wParam), &r, peer.BackgroundBrush());
+  result = 1;
+  return true;
 }
 
 }  // namespace
@@ -46,18 +40,44 @@ TWin32Peer::TWin32Peer(TWin32Backend& backend, TControl& control, HWND window)
 
 TWin32Peer::~TWin32Peer() {
   if (FHandle && IsWindow(FHandle)) {
-    RemovePropW(FHandle, kPeerProperty);
+    // The window's own procedure back, unless someone has hooked it since
+    // (who then hands it back when they let go).
+    if (FNativeProc && GetWindowLongPtrW(FHandle, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&HookProc))
+      SetWindowLongPtrW(FHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FNativeProc));
+    SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
     DestroyWindow(FHandle);
   }
   if (FFont) DeleteObject(FFont);
   if (FBrush && FOwnsBrush) DeleteObject(FBrush);
 }
 
+// The peer rides in the window's user data, which the system's own
+// controls leave to the program, and which the window's own process reads
+// without asking the window server: Wine keeps window properties in its
+// server, so that a property here cost a round trip to it on every message
+// the form, a panel or a container routes (several for each arrow click).
 TWin32Peer* TWin32Peer::Of(HWND window) {
-  return window ? static_cast<TWin32Peer*>(GetPropW(window, kPeerProperty)) : nullptr;
+  return window ? reinterpret_cast<TWin32Peer*>(GetWindowLongPtrW(window, GWLP_USERDATA)) : nullptr;
 }
 
 TWin32Peer* TWin32Peer::Of(const TControl& control) { return dynamic_cast<TWin32Peer*>(control.Peer()); }
+
+UINT TWin32Peer::DpiOf(HWND window) {
+  HWND root = window ? GetAncestor(window, GA_ROOT) : nullptr;
+  const TWin32Peer* top = Of(root);
+  const UINT own = top ? top->OwnDpi() : 0;
+  return own ? own : WindowDpi(window);
+}
+
+int TWin32Peer::Scaled(int designed) const { return win32::Scaled(designed, Dpi()); }
+
+int TWin32Peer::Designed(int onScreen) const { return MulDiv(onScreen, kDesignedDpi, static_cast<int>(Dpi())); }
+
+void TWin32Peer::DpiChanged() {
+  // The font first: a caption that fits its size to its text measures in it.
+  Sync(TChange::Font);
+  Sync(TChange::Bounds);
+}
 
 bool TWin32Peer::Route(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   switch (message) {
@@ -88,7 +108,39 @@ bool TWin32Peer::Route(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& resu
   }
 }
 
-void TWin32Peer::RouteChildrenOf(HWND window) { SetWindowSubclass(window, ContainerSubclass, 1, 0); }
+void TWin32Peer::RouteChildrenOf(HWND window) { Hook(window, RouteContained); }
+
+// Hooked by hand rather than through comctl32's SetWindowSubclass: Wine's
+// subclassing looks its chain up in a window property on every message,
+// twice, and each look-up is a round trip to the window server; an arrow
+// click passes a few dozen messages through the hooked up-down and its
+// group box.
+void TWin32Peer::Hook(HWND window, TMessageHook hook) {
+  TWin32Peer* peer = Of(window);
+  if (!peer || window != peer->FHandle) return;
+  if (!peer->FNativeProc)
+    peer->FNativeProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HookProc)));
+  peer->FHooks.push_back(hook);
+}
+
+LRESULT CALLBACK TWin32Peer::HookProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  TWin32Peer* peer = Of(window);
+  if (!peer || !peer->FNativeProc) return DefWindowProcW(window, message, wParam, lParam);
+  // Kept here: a hook may end the peer (a button that closes the window).
+  const WNDPROC native = peer->FNativeProc;
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(native));
+    peer->FNativeProc = nullptr;
+    peer->FHooks.clear();
+  } else {
+    for (TMessageHook hook : peer->FHooks) {
+      LRESULT result = 0;
+      if (hook(*peer, window, message, wParam, lParam, result)) return result;
+    }
+  }
+  return CallWindowProcW(native, window, message, wParam, lParam);
+}
 
 HWND TWin32Peer::CreateChild(TWin32Backend& backend, const TControl& control, const wchar_t* windowClass, DWORD style,
                              DWORD exStyle) {
@@ -97,8 +149,8 @@ HWND TWin32Peer::CreateChild(TWin32Backend& backend, const TControl& control, co
   if (!control.Enabled()) style |= WS_DISABLED;
   if (control.Visible()) style |= WS_VISIBLE;
   // The text comes with the rest (SyncAll), in the control's font.
-  return CreateWindowExW(exStyle, windowClass, L"", WS_CHILD | style, control.Left(), control.Top(), control.Width(),
-                         control.Height(), parentWindow,
+  const TRect at = win32::Scaled({control.Left(), control.Top(), control.Width(), control.Height()}, DpiOf(parentWindow));
+  return CreateWindowExW(exStyle, windowClass, L"", WS_CHILD | style, at.Left, at.Top, at.Width, at.Height, parentWindow,
                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(backend.NextControlId())),
                          GetModuleHandleW(nullptr), nullptr);
 }
@@ -119,16 +171,17 @@ void TWin32Peer::SyncAll() {
   for (TChange what : kInitialChanges) Sync(what);
 }
 
-void TWin32Peer::Adopt(HWND window) { SetPropW(window, kPeerProperty, this); }
+void TWin32Peer::Adopt(HWND window) { SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this)); }
 
 void TWin32Peer::Sync(TChange what) {
   if (!FHandle) return;
   switch (what) {
-    case TChange::Bounds:
-      SetWindowPos(FHandle, nullptr, FControl.Left(), FControl.Top(), FControl.Width(), FControl.Height(),
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+    case TChange::Bounds: {
+      const TRect at = win32::Scaled({FControl.Left(), FControl.Top(), FControl.Width(), FControl.Height()}, Dpi());
+      SetWindowPos(FHandle, nullptr, at.Left, at.Top, at.Width, at.Height, SWP_NOZORDER | SWP_NOACTIVATE);
       if (FControl.AutoSize()) ApplyAutoSize();
       break;
+    }
     case TChange::Enabled:
       // The core has already taken the focus off a control it disables.
       EnableWindow(FHandle, FControl.Enabled());
@@ -144,7 +197,7 @@ void TWin32Peer::Sync(TChange what) {
       if (FControl.AutoSize()) ApplyAutoSize();
       break;
     case TChange::Font: {
-      HFONT font = CreateFontFor(FControl.Font());
+      HFONT font = CreateFontFor(FControl.Font(), Dpi());
       ApplyFont(font);
       if (FFont) DeleteObject(FFont);
       FFont = font;

@@ -3,6 +3,7 @@
 #include "vcl/win32/win_api.h"
 
 #include <string>
+#include <vector>
 
 #include "vcl/control.h"
 #include "vcl/control_peer.h"
@@ -34,6 +35,17 @@ class TWin32Peer {
   TWin32Backend& Backend() const { return FBackend; }
   void Changed(TChange what) { Sync(what); }
 
+  // The DPI of the window the control sits on (its form's), at which its
+  // designed place, size and font are shown.
+  UINT Dpi() const { return DpiOf(FHandle); }
+  static UINT DpiOf(HWND window);
+  // A designed length, and a length on screen in designed units.
+  int Scaled(int designed) const;
+  int Designed(int onScreen) const;
+  // The form's window has moved to a screen of another DPI: the control's
+  // font, place and size follow.
+  virtual void DpiChanged();
+
   // What the parent window hears about one of this control's windows.
   virtual void Command(HWND, WORD) {}
   virtual bool Notify(const NMHDR&, LRESULT&) { return false; }
@@ -54,6 +66,15 @@ class TWin32Peer {
   // its children's notifications.
   static void RouteChildrenOf(HWND window);
 
+  // Something a peer's own window answers before its class does: true if
+  // it took the message, with its result.
+  using TMessageHook = bool (*)(TWin32Peer& peer, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                LRESULT& result);
+  // Puts `hook` in front of the window procedure of `window`, which must be
+  // the peer's own window (Handle()); what no hook takes goes on to the
+  // window's class.
+  static void Hook(HWND window, TMessageHook hook);
+
  protected:
   // A window of `windowClass` for `control`, in its parent's container at
   // its place, enabled and shown as the control is.
@@ -69,6 +90,9 @@ class TWin32Peer {
   virtual void SyncText();
   virtual void SyncTabStop();
   virtual void ApplyAutoSize() {}
+  // A top-level window's own DPI (a form's), 0 for a child's, which is
+  // its top-level window's.
+  virtual UINT OwnDpi() const { return 0; }
   // The windows the font goes to: the control's own, by default.
   virtual void ApplyFont(HFONT font);
   HFONT FontHandle() const { return FFont; }
@@ -78,6 +102,7 @@ class TWin32Peer {
 
  private:
   void Adopt(HWND window);
+  static LRESULT CALLBACK HookProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
   TWin32Backend& FBackend;
   TControl& FControl;
@@ -85,6 +110,9 @@ class TWin32Peer {
   HFONT FFont = nullptr;
   HBRUSH FBrush = nullptr;
   bool FOwnsBrush = false;
+  // The window's own procedure once hooked, and the hooks, in order.
+  WNDPROC FNativeProc = nullptr;
+  std::vector<TMessageHook> FHooks;
 };
 
 // Glue: a peer that is also the library's peer interface.

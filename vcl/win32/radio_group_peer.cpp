@@ -74,14 +74,16 @@ void TWin32RadioGroupPeer::RebuildItems() {
 
 void TWin32RadioGroupPeer::PlaceItems() {
   if (FItems.empty()) return;
-  // Below the caption, the items share the height evenly.
-  const int captionHeight = TextExtent(L"Ag").cy;
-  const int top = captionHeight;
+  // Below the caption, the items share the height evenly; the margins are
+  // designed ones, the box's size the one shown.
+  RECT box;
+  GetClientRect(Handle(), &box);
+  const int top = TextExtent(L"Ag").cy;
   const int count = static_cast<int>(FItems.size());
-  const int rowHeight = std::max(1, (Control().Height() - top - 4) / count);
+  const int rowHeight = std::max(1, (static_cast<int>(box.bottom) - top - Scaled(4)) / count);
   for (int i = 0; i < count; ++i)
-    SetWindowPos(FItems[static_cast<std::size_t>(i)], nullptr, 8, top + i * rowHeight, Control().Width() - 16,
-                 rowHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(FItems[static_cast<std::size_t>(i)], nullptr, Scaled(8), top + i * rowHeight,
+                 static_cast<int>(box.right) - Scaled(16), rowHeight, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TWin32RadioGroupPeer::ShowItemIndex() {

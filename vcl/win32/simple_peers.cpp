@@ -90,7 +90,8 @@ HBRUSH TWin32LabelPeer::ControlColor(HDC dc) {
 void TWin32LabelPeer::ApplyAutoSize() {
   const SIZE size = TextExtent(MarkedCaption(Control()));
   SetWindowPos(Handle(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  Control().AdjustedSize(size.cx, size.cy);
+  // The core keeps designed units.
+  Control().AdjustedSize(Designed(size.cx), Designed(size.cy));
 }
 
 TWin32EditPeer::TWin32EditPeer(TWin32Backend& backend, TEdit& control)
