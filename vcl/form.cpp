@@ -1,5 +1,7 @@
 #include "vcl/form.h"
 
+#include <algorithm>
+
 #include "vcl/accessibility.h"
 #include "vcl/bit_btn.h"
 #include "vcl/up_down.h"
@@ -169,6 +171,14 @@ bool TForm::KeyDown(TKey key, TShiftState shift) {
     auto* upDown = dynamic_cast<TUpDown*>(FActiveControl);
     if (!upDown) return false;
     upDown->ArrowPressed(key == vkUp ? btNext : btPrev);
+    return true;
+  }
+  if ((key == vkHome || key == vkEnd) && modifiers == 0) {
+    auto* upDown = dynamic_cast<TUpDown*>(FActiveControl);
+    if (!upDown) return false;
+    const int lowest = std::min(upDown->Min(), upDown->Max());
+    const int highest = std::max(upDown->Min(), upDown->Max());
+    upDown->ValueRequested(key == vkHome ? lowest : highest);
     return true;
   }
   if (IsLetterOrDigit(key) && modifiers == ssAlt) {

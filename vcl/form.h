@@ -101,7 +101,9 @@ class TForm : public TWinControl {
   // - Tab and Shift+Tab move the focus along FocusChain, round the window,
   //   on from where it rests if no control has it;
   // - Enter presses EnterTarget;
-  // - Up and Down step a focused up-down;
+  // - Up and Down step a focused up-down; Home and End take it to the
+  //   lowest and the highest position, step by step as the arrows would
+  //   (TUpDown::ValueRequested);
   // - Alt with a letter or digit presses the button whose caption marks it
   //   (a disabled one still takes the key, and nothing happens);
   // - a plain letter or digit does nothing at all: it is used, so that no

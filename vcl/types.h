@@ -56,6 +56,8 @@ inline constexpr TKey vkTab = 9;
 inline constexpr TKey vkReturn = 13;
 inline constexpr TKey vkEscape = 27;
 inline constexpr TKey vkSpace = 32;
+inline constexpr TKey vkEnd = 35;
+inline constexpr TKey vkHome = 36;
 inline constexpr TKey vkUp = 38;
 inline constexpr TKey vkDown = 40;
 

@@ -141,6 +141,31 @@ TEST_F(CipherWindow, ArrowKeysStepTheFocusedUpDown) {
   EXPECT_EQ(D().Focused(), "UpDown2");
 }
 
+// Home and End take the focused arrows to A and Z the arrows' way: one
+// event for each step.
+TEST_F(CipherWindow, HomeAndEndTakeTheFocusedUpDownToAAndZ) {
+  ASSERT_TRUE(TabTo("UpDown2"));
+  D().Key(vkHome);
+  TShown expected = AtStart();
+  expected.Key = "A";
+  expected.Shift = "0";
+  EXPECT_TRUE(Shows(expected));
+  EXPECT_EQ(FUpDown2Events, 2);
+  D().Key(vkEnd);
+  expected.Key = "Z";
+  expected.Shift = "25";
+  EXPECT_TRUE(Shows(expected));
+  EXPECT_EQ(FUpDown2Events, 27);
+  D().Key(vkEnd);  // there already: nothing
+  D().Key(vkDown);
+  expected.Key = "Y";
+  expected.Shift = "24";
+  EXPECT_TRUE(Shows(expected));
+  EXPECT_EQ(FUpDown2Events, 28);
+  EXPECT_EQ(D().Focused(), "UpDown2");
+  EXPECT_EQ(FUpDown1Events, 0);
+}
+
 // Held down, an arrow repeats single steps: every event is one more than the
 // last, and the box always shows the position.
 TEST_F(CipherWindow, HoldingAnArrowRepeatsSingleSteps) {

@@ -290,6 +290,30 @@ TEST_F(Components, ArrowKeysStepOnlyAFocusedUpDown) {
   EXPECT_EQ(FForm->Steps, (std::vector<int>{66, -65}));
 }
 
+// Home and End go the road of the arrows: one step, one event, each.
+TEST_F(Components, HomeAndEndTakeOnlyAFocusedUpDownToItsEnds) {
+  FForm->SetActiveControl(FForm->BitBtn1);
+  EXPECT_FALSE(FForm->KeyDown(vkHome, 0));
+  EXPECT_FALSE(FForm->KeyDown(vkEnd, 0));
+  FForm->SetActiveControl(FForm->UpDown1);
+  FForm->UpDown1->ValueRequested(67);
+  FForm->Steps.clear();
+  EXPECT_TRUE(FForm->KeyDown(vkHome, 0));
+  EXPECT_EQ(FForm->Steps, (std::vector<int>{-66, -65}));
+  EXPECT_TRUE(FForm->KeyDown(vkHome, 0));  // there already: used, no event
+  EXPECT_EQ(FForm->Steps.size(), 2u);
+  FForm->Steps.clear();
+  EXPECT_TRUE(FForm->KeyDown(vkEnd, 0));
+  ASSERT_EQ(FForm->Steps.size(), 25u);
+  EXPECT_EQ(FForm->Steps.front(), 66);
+  EXPECT_EQ(FForm->Steps.back(), 90);
+  EXPECT_EQ(FForm->UpDown1->Position(), 90);
+  // With a modifier the keys are not the arrows'.
+  EXPECT_FALSE(FForm->KeyDown(vkHome, ssCtrl));
+  EXPECT_FALSE(FForm->KeyDown(vkEnd, ssAlt));
+  EXPECT_EQ(FForm->UpDown1->Position(), 90);
+}
+
 TEST_F(Components, ARadioGroupRaisesItsEventOnlyForANewItem) {
   FForm->RadioGroup1->UserSelected(0);
   EXPECT_EQ(FForm->Picks, 0);

@@ -32,6 +32,8 @@ Qt::Key QtKey(TKey key) {
     case vkSpace: return Qt::Key_Space;
     case vkUp: return Qt::Key_Up;
     case vkDown: return Qt::Key_Down;
+    case vkHome: return Qt::Key_Home;
+    case vkEnd: return Qt::Key_End;
     default: return Qt::Key(key);  // letters and digits share their codes
   }
 }

@@ -27,7 +27,7 @@ import browser
 
 KEYS = {
     "Tab": Keys.TAB, "Enter": Keys.ENTER, "Escape": Keys.ESCAPE, "Space": Keys.SPACE,
-    "ArrowUp": Keys.ARROW_UP, "ArrowDown": Keys.ARROW_DOWN,
+    "ArrowUp": Keys.ARROW_UP, "ArrowDown": Keys.ARROW_DOWN, "Home": Keys.HOME, "End": Keys.END,
 }
 PAUSE = {"type": "pause", "duration": 0}
 

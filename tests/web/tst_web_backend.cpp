@@ -401,6 +401,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TKeyCase{"alt_w", 'W', ssAlt, "w", true}, TKeyCase{"tab", vkTab, 0, "Tab", true},
                     TKeyCase{"shift_tab", vkTab, ssShift, "Tab", true},
                     TKeyCase{"enter", vkReturn, 0, "Enter", true}, TKeyCase{"up", vkUp, 0, "ArrowUp", true},
+                    TKeyCase{"home", vkHome, 0, "Home", true}, TKeyCase{"end", vkEnd, 0, "End", true},
                     TKeyCase{"alt_x_marks_nothing", 'X', ssAlt, "x", false},
                     TKeyCase{"escape", vkEscape, 0, "Escape", false}),
     [](const testing::TestParamInfo<TKeyCase>& info) { return std::string(info.param.Name); });

@@ -40,10 +40,12 @@ EM_JS(void, vcl_test_count_presses, (const char* selector, int target), {
   Module['vclCounted'] = arrow;
   if (!arrow.vclCounting) {
     arrow.vclCounting = true;
+    // The pointer that holds the arrow, to let go of.
+    arrow.addEventListener('pointerdown', (event) => { arrow.vclPointer = event.pointerId; }, true);
     arrow.addEventListener('vcl-press', () => {
       if (Module['vclCounted'] !== arrow) return;
       if (++Module['vclPresses'] === Module['vclPressTarget'])
-        arrow.dispatchEvent(new MouseEvent('mouseup', { button: 0 }));
+        arrow.dispatchEvent(new PointerEvent('pointerup', { button: 0, pointerId: arrow.vclPointer }));
     });
   }
 });
@@ -105,6 +107,8 @@ const char* KeyName(TKey key) {
     case vkSpace: return "Space";
     case vkUp: return "ArrowUp";
     case vkDown: return "ArrowDown";
+    case vkHome: return "Home";
+    case vkEnd: return "End";
     default: return nullptr;
   }
 }

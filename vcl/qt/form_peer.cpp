@@ -23,6 +23,8 @@ TKey FormKey(const QKeyEvent& event) {
     case Qt::Key_Enter: return vkReturn;
     case Qt::Key_Up: return vkUp;
     case Qt::Key_Down: return vkDown;
+    case Qt::Key_Home: return vkHome;
+    case Qt::Key_End: return vkEnd;
     case Qt::Key_Escape: return vkEscape;
     default: break;
   }

@@ -8,7 +8,8 @@
 namespace vcl::web {
 
 // Shows `element`'s text in `font`: its face where the machine has it, or
-// else the metric-compatible face the page ships.
+// else the metric-compatible face the page ships; a fixed colour made
+// legible on the element's background as the page's palette has it now.
 void ApplyFont(val element, const TFont& font);
 // A CSS colour: system colours by the stylesheet's variables.
 std::string CssColor(TColor color);

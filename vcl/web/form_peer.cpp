@@ -18,6 +18,8 @@ TKey FormKey(val event) {
   if (key == "Enter") return vkReturn;
   if (key == "ArrowUp") return vkUp;
   if (key == "ArrowDown") return vkDown;
+  if (key == "Home") return vkHome;
+  if (key == "End") return vkEnd;
   if (key == "Escape") return vkEscape;
   // With Alt or Shift held, a layout may give another character: the key's
   // place tells the letter.
@@ -25,6 +27,22 @@ TKey FormKey(val event) {
   if (code.size() == 4 && code.compare(0, 3, "Key") == 0) return static_cast<TKey>(code[3]);
   if (code.size() == 6 && code.compare(0, 5, "Digit") == 0) return static_cast<TKey>(code[5]);
   return 0;
+}
+
+// Whether the browser's own answer to a key the form leaves would scroll
+// the page. A page that shows windows is not scrolled by their keys; only a
+// radio item's arrows and Space and a button's Space are the browser's to
+// act on (they move the choice, press the button).
+bool ScrollsThePage(val event) {
+  if (event["altKey"].as<bool>()) return false;  // Alt+Left is the browser's Back
+  const std::string key = event["key"].as<std::string>();
+  const bool arrow = key.compare(0, 5, "Arrow") == 0, space = key == " ";
+  if (!arrow && !space && key != "PageUp" && key != "PageDown" && key != "Home" && key != "End") return false;
+  val target = event["target"];
+  const std::string tag = target["tagName"].as<std::string>();
+  if (tag == "INPUT" && target["type"].as<std::string>() == "radio") return !arrow && !space;
+  if (tag == "BUTTON") return !space;
+  return true;
 }
 
 TShiftState FormShift(val event) {
@@ -82,6 +100,12 @@ TWebFormPeer::TWebFormPeer(TWebBackend& backend, TForm& form)
   Listen(val::global("window"), "resize", [this](val) {
     if (FVisible) Place();
   });
+  // The palette turned dark or light: fixed colours are kept legible on it.
+  Listen(val::global("matchMedia")(std::string("(prefers-color-scheme: dark)")), "change",
+         [this](val) {
+           Sync(TChange::Font);
+           Recolour(Form());
+         });
   SyncAll();
 }
 
@@ -96,7 +120,30 @@ TRect TWebFormPeer::Viewport() const {
 void TWebFormPeer::Place() {
   // Left and Top place the outer frame on the page, as on a screen.
   const TRect designed{Form().Left(), Form().Top(), Form().Width(), Form().Height()};
-  const TRect frame = FVisible ? KeepOnScreen(designed, Viewport()) : designed;
+  TRect frame = FVisible ? KeepOnScreen(designed, Viewport()) : designed;
+  // Narrower than designed, the window is moved and shrunk to the
+  // viewport's width as on a screen, and then reflowed to fit it (vcl.css):
+  // boxes too wide for it lay their controls out in one column.
+  const bool narrow = frame.Width < designed.Width;
+  val element = Element();
+  element["classList"].call<void>("toggle", std::string("vcl-narrow"), narrow);
+  SetFrame(frame);
+  Restack(narrow);
+  int content = designed.Height - 2 * kBorder - kTitleBar;
+  if (narrow) {
+    // As tall as the column is, where the viewport has room; kept on it.
+    content = FClient["scrollHeight"].as<int>();
+    frame = KeepOnScreen({designed.Left, designed.Top, frame.Width, content + 2 * kBorder + kTitleBar}, Viewport());
+    SetFrame(frame);
+    // A scroll bar that came or went changes the column's room.
+    Restack(narrow);
+  }
+  // What does not fit scrolls, up and down only.
+  element["classList"].call<void>("toggle", std::string("vcl-short"),
+                                  frame.Height - 2 * kBorder - kTitleBar < content);
+}
+
+void TWebFormPeer::SetFrame(const TRect& frame) {
   val element = Element();
   SetPixels(element, "left", frame.Left);
   SetPixels(element, "top", frame.Top);
@@ -104,6 +151,36 @@ void TWebFormPeer::Place() {
   SetPixels(element, "height", frame.Height);
   SetPixels(FClient, "width", frame.Width - 2 * kBorder);
   SetPixels(FClient, "height", frame.Height - 2 * kBorder - kTitleBar);
+}
+
+void TWebFormPeer::Recolour(const TWinControl& parent) {
+  for (int i = 0; i < parent.ControlCount(); ++i) {
+    TControl* control = parent.Controls(i);
+    if (TWebPeer* peer = TWebPeer::Of(*control)) peer->Changed(TChange::Font);
+    if (auto* container = dynamic_cast<TWinControl*>(control)) Recolour(*container);
+  }
+}
+
+void TWebFormPeer::Restack(bool narrow) {
+  val stacked = Element().call<val>("querySelectorAll", std::string(".vcl-stack"));
+  for (int i = 0, n = stacked["length"].as<int>(); i < n; ++i)
+    stacked[i]["classList"].call<void>("remove", std::string("vcl-stack"));
+  if (narrow) MarkStacks(Form(), FClient);
+}
+
+void TWebFormPeer::MarkStacks(const TWinControl& parent, val container) {
+  val style = val::global("getComputedStyle")(container);
+  val parse = val::global("parseFloat");
+  const double room = container["clientWidth"].as<double>() - parse(style["paddingLeft"]).as<double>() -
+                      parse(style["paddingRight"]).as<double>();
+  for (int i = 0; i < parent.ControlCount(); ++i) {
+    auto* box = dynamic_cast<TWinControl*>(parent.Controls(i));
+    TWebPeer* peer = box ? TWebPeer::Of(*box) : nullptr;
+    if (!peer || box->ControlCount() == 0) continue;
+    const bool stack = box->Width() > room;
+    peer->Element()["classList"].call<void>("toggle", std::string("vcl-stack"), stack);
+    if (stack) MarkStacks(*box, peer->Container());
+  }
 }
 
 void TWebFormPeer::Sync(TChange what) {
@@ -186,15 +263,16 @@ void TWebFormPeer::KeyDown(val event) {
   // With the system's own modifier the key is the browser's (reload, copy).
   if (event["metaKey"].as<bool>()) return;
   const TKey key = FormKey(event);
-  if (!key) return;
-  const TShiftState shift = FormShift(event);
   // A key whose handler failed was still meant for the form: it must not
   // reach a focused button as a second press.
-  bool used = true;
-  Deliver([&] { used = Form().KeyDown(key, shift); });
+  bool used = key != 0;
+  if (key) Deliver([&] { used = Form().KeyDown(key, FormShift(event)); });
   if (used) {
     event.call<void>("preventDefault");
     event.call<void>("stopPropagation");
+  } else if (ScrollsThePage(event)) {
+    // The page sees it, the browser does nothing with it.
+    event.call<void>("preventDefault");
   }
 }
 

@@ -42,8 +42,17 @@ class TWebFormPeer : public TWebPeerOf<TFormPeer> {
  private:
   // The part of the page the browser shows, in the desktop's coordinates.
   TRect Viewport() const;
-  // The designed frame, kept inside the viewport once shown.
+  // The designed frame, kept inside the viewport once shown, and reflowed
+  // where the viewport is narrower than the window.
   void Place();
+  void SetFrame(const TRect& frame);
+  // Draws the fonts of every control below `parent` again.
+  void Recolour(const TWinControl& parent);
+  // Clears the stacks, and where the window is narrow marks them anew.
+  void Restack(bool narrow);
+  // Marks each box below `parent` that is wider than the room `container`
+  // gives it as one that stacks its controls (vcl-stack), and so on below it.
+  void MarkStacks(const TWinControl& parent, val container);
   void KeyDown(val event);
   void FocusIn(val event);
   void MouseDown(val event);

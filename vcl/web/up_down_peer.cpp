@@ -16,11 +16,16 @@ TWebUpDownPeer::TWebUpDownPeer(TWebBackend& backend, TUpDown& control)
     SetAttribute(*arrow, "aria-hidden", "true");
     spin.call<void>("appendChild", *arrow);
   }
-  Listen(FUp, "mousedown", [this](val event) { Hold(btNext, event); });
-  Listen(FDown, "mousedown", [this](val event) { Hold(btPrev, event); });
-  for (val* arrow : {&FUp, &FDown}) {
-    Listen(*arrow, "mouseup", [this](val) { Release(); });
-    Listen(*arrow, "mouseleave", [this](val) { Release(); });
+  for (TUDBtnType button : {btNext, btPrev}) {
+    val arrow = Arrow(button);
+    Listen(arrow, "pointerdown", [this, button](val event) { Hold(button, event); });
+    Listen(arrow, "pointermove", [this](val event) { Moved(event); });
+    for (const char* type : {"pointerup", "pointercancel", "lostpointercapture"})
+      Listen(arrow, type, [this, button](val event) { LetGo(button, event); });
+    // What a press brings after it: a mouse's own press would move the
+    // focus, a long press of a finger would open a menu.
+    for (const char* type : {"mousedown", "contextmenu"})
+      Listen(arrow, type, [](val event) { event.call<void>("preventDefault"); });
   }
   SyncAll();
   Sync(TChange::Position);
@@ -34,16 +39,34 @@ std::int16_t TWebUpDownPeer::Position() const {
 }
 
 void TWebUpDownPeer::Hold(TUDBtnType button, val event) {
+  // A mouse's main button, a finger, a pen's tip.
   if (event["button"].as<int>() != 0) return;
-  // A click on an arrow leaves the focus where it is.
+  // A press on an arrow leaves the focus where it is, and starts no
+  // selection or scrolling.
   event.call<void>("preventDefault");
   Release();
   FHeldButton = button;
+  FPointer = event["pointerId"].as<int>();
   FShownPressed = button == btNext ? &FUp : &FDown;
+  // Held until this pointer lets go, wherever it is let go.
+  FShownPressed->call<void>("setPointerCapture", FPointer);
   (*FShownPressed)["classList"].call<void>("add", std::string("vcl-pressed"));
   Backend().ArrowHeld(this);
   FTimer = std::make_unique<TTimer>(Backend().RepeatDelay(), [this] { Repeat(); });
   Press(button);
+}
+
+void TWebUpDownPeer::Moved(val event) {
+  if (FPointer < 0 || event["pointerId"].as<int>() != FPointer) return;
+  // Moved off the arrow (or its target, where that is larger), the press
+  // ends, as a toolkit's arrow lets go of a mouse dragged off it.
+  val at = Document().call<val>("elementFromPoint", event["clientX"], event["clientY"]);
+  if (at.isNull() || !Arrow(FHeldButton).call<bool>("contains", at)) Release();
+}
+
+void TWebUpDownPeer::LetGo(TUDBtnType button, val event) {
+  // (The capture an arrow loses to a new press is not the new press's.)
+  if (button == FHeldButton && event["pointerId"].as<int>() == FPointer) Release();
 }
 
 void TWebUpDownPeer::Repeat() {
@@ -60,6 +83,11 @@ void TWebUpDownPeer::Press(TUDBtnType button) {
 
 void TWebUpDownPeer::Release() {
   FTimer.reset();
+  if (FPointer >= 0) {
+    val arrow = Arrow(FHeldButton);
+    if (arrow.call<bool>("hasPointerCapture", FPointer)) arrow.call<void>("releasePointerCapture", FPointer);
+    FPointer = -1;
+  }
   if (FShownPressed) (*FShownPressed)["classList"].call<void>("remove", std::string("vcl-pressed"));
   FShownPressed = nullptr;
   if (Backend().HeldArrow() == this) Backend().ArrowHeld(nullptr);

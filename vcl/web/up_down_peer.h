@@ -11,7 +11,9 @@ namespace vcl::web {
 // read as the letter (or number) its display box shows. An arrow steps on
 // the press itself and, held, repeats single steps; each press, first or
 // repeated, is announced by a "vcl-press" event on the arrow, as a
-// toolkit's button says it was pressed.
+// toolkit's button says it was pressed. A mouse, a finger and a pen press
+// alike (Pointer Events): the arrow captures the pointer and holds until
+// that pointer lets go, is cancelled or moves off it.
 class TWebUpDownPeer : public TWebPeerOf<TUpDownPeer> {
  public:
   TWebUpDownPeer(TWebBackend& backend, TUpDown& control);
@@ -28,13 +30,18 @@ class TWebUpDownPeer : public TWebPeerOf<TUpDownPeer> {
 
  private:
   TUpDown& UpDown() const { return static_cast<TUpDown&>(Control()); }
+  val Arrow(TUDBtnType button) const { return button == btNext ? FUp : FDown; }
   void Hold(TUDBtnType button, val event);
+  // The held pointer moved, or let go.
+  void Moved(val event);
+  void LetGo(TUDBtnType button, val event);
   void Press(TUDBtnType button);
   void Repeat();
 
   val FUp;
   val FDown;
   TUDBtnType FHeldButton = btNext;
+  int FPointer = -1;  // the pointer holding an arrow, or -1
   // The arrow that shows itself pressed, if one does: a press and a
   // release then touch that arrow's classes alone.
   val* FShownPressed = nullptr;

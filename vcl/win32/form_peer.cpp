@@ -334,7 +334,9 @@ bool TWin32FormPeer::PreTranslate(const MSG& message) {
   // every message.
   TShiftState shift = 0;
   if (message.message == WM_KEYDOWN) {
-    if (k != VK_TAB && k != VK_RETURN && k != VK_UP && k != VK_DOWN && !IsLetterOrDigit(k)) return false;
+    if (k != VK_TAB && k != VK_RETURN && k != VK_UP && k != VK_DOWN && k != VK_HOME && k != VK_END &&
+        !IsLetterOrDigit(k))
+      return false;
     shift = HeldModifiers();
   } else if (message.message == WM_SYSKEYDOWN && (message.lParam & (1 << 29))) {  // with Alt
     if (k == VK_MENU) FAcceleratorUsed = false;
