@@ -21,8 +21,11 @@ usage: web_click.py [-r ROUNDS] [-c CLICKS] [SITE]   (SITE: dist/web)
 """
 import argparse
 import os
+import re
+import shutil
 import statistics
 import sys
+import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -141,7 +144,18 @@ def main():
     results = {who: {"change": [], "frame": [], "handler": []} for who in PAGES}
     print("click to screen in headless Chromium: %d rounds of %d clicks (after %d unmeasured), interleaved"
           % (options.rounds, options.clicks, WARMUP))
-    with browser.serving([HERE, options.site]) as site, browser.chromium() as driver:
+    # The plain page takes the installed stylesheet under the name the
+    # installed page gives it (which may carry a hash of its content).
+    with open(os.path.join(options.site, "index.html"), encoding="utf-8") as f:
+        sheet = re.search(r'<link rel="stylesheet" href="([^"]+)"', f.read())
+    if not sheet:
+        sys.exit("web_click.py: the installed page names no stylesheet")
+    plain = tempfile.mkdtemp(prefix="caesar-click-")
+    with open(os.path.join(HERE, "web_plain_page.html"), encoding="utf-8") as f:
+        text = f.read().replace('href="vcl.css"', 'href="%s"' % sheet.group(1))
+    with open(os.path.join(plain, "web_plain_page.html"), "w", encoding="utf-8") as f:
+        f.write(text)
+    with browser.serving([plain, options.site]) as site, browser.chromium() as driver:
         site.RequestHandlerClass = _Isolated
         driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
         for r in range(1, options.rounds + 1):
@@ -153,6 +167,7 @@ def main():
                 for key in this[who]:
                     results[who][key] += this[who][key]
             print(row("round %d" % r, this["program"], this["plain"]))
+    shutil.rmtree(plain, ignore_errors=True)
     print(row("all    ", results["program"], results["plain"]))
     handler = statistics.median(results["program"]["handler"]), statistics.median(results["plain"]["handler"])
     print("handler median: program %.3f ms, plain %.3f ms" % handler)

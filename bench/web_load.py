@@ -46,6 +46,8 @@ document.querySelectorAll('input').forEach(function (i) {
 });
 document.getElementById('Form1-UpDown1').setAttribute('autofocus', '');
 document.querySelectorAll('script').forEach(function (s) { s.remove(); });
+document.querySelectorAll('link[rel=preload][as=script], link[rel=preload][as=fetch], link[rel=modulepreload]')
+  .forEach(function (l) { l.remove(); });
 return '<!DOCTYPE html>\\n' + document.documentElement.outerHTML;
 """
 
@@ -81,6 +83,10 @@ def main():
     try:
         with browser.serving([plain_dir, options.site]) as site, browser.chromium() as driver:
             driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+            # Every load from the server, as a first visit: the page's
+            # service worker would otherwise answer from its cache.
+            driver.execute_cdp_cmd("Network.enable", {})
+            driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
             driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": PROBE})
             load(driver, site, "index.html")
             with open(os.path.join(plain_dir, "plain.html"), "w", encoding="utf-8") as f:

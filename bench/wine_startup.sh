@@ -8,28 +8,30 @@
 # their ratio. A benchmark, not a test: it exits 0 whether the program is
 # fast or not, and non-zero only when it could not measure.
 #
-#   bench/wine_startup.sh [-n PAIRS] [-b BUILD_DIR] [-v]
+#   bench/wine_startup.sh [-n PAIRS] [-b BUILD_DIR] [-p PROGRAM.exe] [-v]
 #
 # PAIRS defaults to 10 (at least 10); BUILD_DIR to build-win-x86_64, made
-# by tools/windows.sh.
+# by tools/windows.sh; -p times another program in the program's place (an
+# older build, or bench/wine_plain_controls.exe).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 readonly TITLE="CÄSAR-Chiffrierung"
 readonly WINE=${CAESAR_WINE64:-/usr/lib/wine/wine64}
 
-pairs=10 build=build-win-x86_64 verbose=0
-while getopts "n:b:v" option; do
+pairs=10 build=build-win-x86_64 verbose=0 program=
+while getopts "n:b:p:v" option; do
   case $option in
     n) pairs=$OPTARG ;;
     b) build=$OPTARG ;;
+    p) program=$(realpath "$OPTARG") ;;
     v) verbose=1 ;;
-    *) sed -n '12,15p' "$0" >&2; exit 2 ;;
+    *) sed -n '12,17p' "$0" >&2; exit 2 ;;
   esac
 done
 [ "$pairs" -ge 10 ] || pairs=10
 die() { echo "wine_startup.sh: $*" >&2; exit 1; }
 
-program=$PWD/$build/app/caesar.exe
+program=${program:-$PWD/$build/app/caesar.exe}
 [ -f "$program" ] || die "no $program: run bash tools/windows.sh first"
 bare=$PWD/$build/bench/wine_bare_window.exe
 mkdir -p "$(dirname "$bare")"

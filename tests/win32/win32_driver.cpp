@@ -1,13 +1,17 @@
-// The behaviour suite's driver for the Win32 backend: the window messages
-// that real mouse and keyboard input produce, posted to the window the
-// system would hand them to and pumped through the program's own message
-// handling (the form's keys, then the dialog navigation); what the live
-// controls show read back with the system's own messages.
+// The behaviour suite's driver for the Win32 backend: real keyboard input
+// (SendInput, which goes through the system's input queue to the window
+// with the focus and keeps the keyboard state, Shift and Alt included, as
+// a keyboard does), and the window messages that real mouse input produces,
+// posted to the window the system would hand them to; both pumped through
+// the program's own message handling (the form's keys, then the dialog
+// navigation). What the live controls show is read back with the system's
+// own messages.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "caesar/caesar.h"
 #include "driver.h"
@@ -20,12 +24,13 @@ using namespace vcl;
 
 namespace {
 
-LPARAM KeyData(UINT virtualKey, bool alt, bool up) {
-  const UINT scan = MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC);
-  LPARAM data = 1 | static_cast<LPARAM>(scan << 16);
-  if (alt) data |= 1 << 29;
-  if (up) data |= static_cast<LPARAM>(0xC0000000u);
-  return data;
+INPUT KeyInput(WORD virtualKey, bool up) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = virtualKey;
+  input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC));
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  return input;
 }
 
 // Counts the presses an up-down reports to its parent, the raw input of a
@@ -106,31 +111,27 @@ class TWin32Driver : public TDriver {
   }
 
   void Key(TKey key, TShiftState shift) override {
-    HWND target = GetFocus();
-    if (!target) target = Window();
-    // Posted keys leave the keyboard state alone, so the held Shift and
-    // Ctrl that the program reads with GetKeyState are set here, until the
-    // key has been handled.
-    BYTE state[256] = {};
-    GetKeyboardState(state);
-    const BYTE before[2] = {state[VK_SHIFT], state[VK_CONTROL]};
-    if (shift & ssShift) state[VK_SHIFT] = 0x80;
-    if (shift & ssCtrl) state[VK_CONTROL] = 0x80;
-    SetKeyboardState(state);
-    if (shift & ssAlt) {
-      PostMessageW(target, WM_SYSKEYDOWN, VK_MENU, KeyData(VK_MENU, true, false));
-      PostMessageW(target, WM_SYSKEYDOWN, key, KeyData(key, true, false));
-      PostMessageW(target, WM_SYSKEYUP, key, KeyData(key, true, true));
-      PostMessageW(target, WM_SYSKEYUP, VK_MENU, KeyData(VK_MENU, true, true));
-    } else {
-      PostMessageW(target, WM_KEYDOWN, key, KeyData(key, false, false));
-      PostMessageW(target, WM_KEYUP, key, KeyData(key, false, true));
-    }
+    // The modifiers go down first and up last, as fingers press them; the
+    // system keeps the keyboard state that the program reads.
+    std::vector<WORD> held;
+    if (shift & ssShift) held.push_back(VK_SHIFT);
+    if (shift & ssCtrl) held.push_back(VK_CONTROL);
+    if (shift & ssAlt) held.push_back(VK_MENU);
+    std::vector<INPUT> inputs;
+    for (WORD modifier : held) inputs.push_back(KeyInput(modifier, false));
+    inputs.push_back(KeyInput(static_cast<WORD>(key), false));
+    inputs.push_back(KeyInput(static_cast<WORD>(key), true));
+    for (auto it = held.rbegin(); it != held.rend(); ++it) inputs.push_back(KeyInput(*it, true));
+    const UINT sent = SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    EXPECT_EQ(sent, inputs.size()) << "SendInput: error " << GetLastError();
+    // Handled once the last key's release has come through, unless the
+    // key closed the window, which then hears no more of the keyboard.
+    const WORD last = inputs.back().ki.wVk;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    FReleased = 0;
+    while (FReleased != last && WindowShown() && std::chrono::steady_clock::now() < deadline) PumpOne(50);
+    EXPECT_TRUE(FReleased == last || !WindowShown()) << "the key's release never came through";
     Settle();
-    GetKeyboardState(state);
-    state[VK_SHIFT] = before[0];
-    state[VK_CONTROL] = before[1];
-    SetKeyboardState(state);
   }
 
   // What the window manager's close request comes as.
@@ -248,6 +249,11 @@ class TWin32Driver : public TDriver {
     // The application's Terminate posts a quit for a loop that the tests
     // do not run.
     if (message.message == WM_QUIT) return;
+    Handle(message);
+  }
+  // Through the program's own handling, noting each key's release.
+  void Handle(MSG& message) {
+    if (message.message == WM_KEYUP || message.message == WM_SYSKEYUP) FReleased = static_cast<WORD>(message.wParam);
     FBackend->HandleMessage(message);
   }
   // Handles what is queued, the posted input included.
@@ -255,7 +261,7 @@ class TWin32Driver : public TDriver {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) && std::chrono::steady_clock::now() < deadline)
-      if (message.message != WM_QUIT) FBackend->HandleMessage(message);
+      if (message.message != WM_QUIT) Handle(message);
   }
   void Close() {
     // The application frees the form but leaves our reference alone (it
@@ -268,6 +274,7 @@ class TWin32Driver : public TDriver {
   std::unique_ptr<TApplication> FApplication;
   win32::TWin32Backend* FBackend = nullptr;
   TForm1* FForm = nullptr;
+  WORD FReleased = 0;  // the key whose release came last
 };
 
 }  // namespace

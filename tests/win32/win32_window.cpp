@@ -1,9 +1,10 @@
 // What only the Win32 backend can get wrong about the cipher window, with
-// the suite's driver: a plain letter reaches no mnemonic, the default frame
-// (BS_DEFPUSHBUTTON) sits on the button Enter presses, the arrow pairs are
-// named like their boxes where the accessibility proxies read names, and
+// the suite's driver: a plain letter (real key input) reaches no mnemonic,
+// the default frame (BS_DEFPUSHBUTTON) sits on the button Enter presses,
 // the result is announced through the live-region event without moving the
-// focus.
+// focus, and the windows are taken down cleanly (none pointing at a peer
+// as it goes, no picture list freed before its button). What a screen reader
+// reads is in win32_accessibility.cpp.
 
 #include <ostream>
 #include <string>
@@ -14,8 +15,6 @@
 #include "vcl/win32/form_peer.h"
 #include "vcl/win32/text.h"
 #include "window_fixture.h"
-// After the component layer's names (see vcl/win32/win_api.h).
-#include <oleacc.h>
 
 using namespace vcl;
 
@@ -71,6 +70,7 @@ TEST_P(Win32PlainKeys, PlainLettersPressNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, Win32PlainKeys,
                          testing::Values(TPlainKey{"c_on_ok", false, "BitBtn1", 'C'},
+                                         TPlainKey{"c_on_retry", false, "BitBtn2", 'C'},
                                          TPlainKey{"c_on_close", false, "BitBtn3", 'C'},
                                          TPlainKey{"c_on_arrows", false, "UpDown1", 'C'},
                                          TPlainKey{"w_on_ok", false, "BitBtn1", 'W'},
@@ -117,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, Win32TabAfterOk,
 
 struct TFrame {
   const char* Name;
-  const char* How;      // "tab" to the control, "click" it, or "ok" (press OK: nobody has the focus)
+  const char* How;      // "tab" to the control, "back" to it by Shift+Tab from Retry, "click" it,
+                        // or "ok" (press OK: nobody has the focus)
   const char* Control;
   const char* Framed;   // the button with BS_DEFPUSHBUTTON, or ""
   const char* DefId;    // the button DM_GETDEFID names
@@ -134,6 +135,10 @@ TEST_P(Win32DefaultFrame, FollowsTheFocus) {
   const std::string how = c.How;
   if (how == "tab") {
     ASSERT_TRUE(TabTo(c.Control));
+  } else if (how == "back") {
+    ASSERT_TRUE(TabTo("BitBtn2"));
+    for (int i = 0; i < 10 && D().Focused() != c.Control; ++i) D().Key(vkTab, ssShift);
+    ASSERT_EQ(D().Focused(), c.Control);
   } else if (how == "click") {
     D().Click(c.Control);
     ASSERT_TRUE(D().WaitUntil([&] { return D().Focused() == c.Control; })) << "focus on " << D().Focused();
@@ -160,65 +165,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TFrame{"on_retry", "tab", "BitBtn2", "BitBtn2", "BitBtn2"},
                     TFrame{"on_close", "tab", "BitBtn3", "BitBtn3", "BitBtn3"},
                     TFrame{"retry_clicked", "click", "BitBtn2", "BitBtn2", "BitBtn2"},
+                    TFrame{"back_from_retry_to_ok", "back", "BitBtn1", "BitBtn1", "BitBtn1"},
+                    TFrame{"back_from_retry_to_the_arrows", "back", "UpDown2", "BitBtn1", "BitBtn1"},
                     TFrame{"ok_greyed", "ok", "", "", "BitBtn1"}),
     [](const testing::TestParamInfo<TFrame>& info) { return std::string(info.param.Name); });
-
-// What the system's accessibility proxy (oleacc, as MSAA clients use it)
-// tells of a window: its name, or "(none)". The interface's id comes from
-// its declaration: mingw-w64's import library carries a wrong one.
-std::string ProxyName(HWND window) {
-  IAccessible* object = nullptr;
-  const HRESULT made =
-      AccessibleObjectFromWindow(window, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&object));
-  if (FAILED(made) || !object) return "(no object: " + std::to_string(static_cast<unsigned long>(made)) + ")";
-  VARIANT self;
-  VariantInit(&self);
-  self.vt = VT_I4;
-  self.lVal = CHILDID_SELF;
-  BSTR name = nullptr;
-  std::string out = "(none)";
-  if (object->get_accName(self, &name) == S_OK && name) {
-    out = win32::Narrow(name);
-    SysFreeString(name);
-  }
-  object->Release();
-  return out;
-}
-
-struct TArrowNames {
-  const char* Name;
-  int Direction;
-  const char* UpDown1;
-  const char* UpDown2;
-};
-std::ostream& operator<<(std::ostream& out, const TArrowNames& c) { return out << c.Name; }
-class Win32ArrowNames : public CipherWindow, public testing::WithParamInterface<TArrowNames> {};
-
-// An arrow pair is named like the box it steps, by the caption of that
-// box, and follows the caption when the direction swaps it: as its window
-// text and as the accessibility proxy reads it.
-TEST_P(Win32ArrowNames, NamedLikeTheirBoxes) {
-  const TArrowNames& c = GetParam();
-  if (c.Direction) {
-    D().ClickItem("RadioGroup1", c.Direction);
-    ASSERT_TRUE(D().WaitUntil([&] { return D().CheckedItem("RadioGroup1") == c.Direction; }));
-  }
-  ASSERT_TRUE(D().WaitUntil([&] { return D().Text("Label1") == (c.Direction ? "Ciphertext" : "Plaintext"); }));
-  EXPECT_EQ(D().Text("UpDown1"), c.UpDown1);
-  EXPECT_EQ(D().Text("UpDown2"), c.UpDown2);
-  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-  EXPECT_EQ(ProxyName(WindowOf(*D().Form().UpDown1)), c.UpDown1);
-  EXPECT_EQ(ProxyName(WindowOf(*D().Form().UpDown2)), c.UpDown2);
-  // The buttons' captions read without their marks.
-  EXPECT_EQ(ProxyName(WindowOf(*D().Form().BitBtn2)), "Wiederholen");
-  EXPECT_EQ(ProxyName(WindowOf(*D().Form().BitBtn3)), "Schlie\xC3\x9F" "en");
-  CoUninitialize();
-}
-
-INSTANTIATE_TEST_SUITE_P(Directions, Win32ArrowNames,
-                         testing::Values(TArrowNames{"encrypt", 0, "Plaintext", "Key"},
-                                         TArrowNames{"decrypt", 1, "Ciphertext", "Key"}),
-                         [](const testing::TestParamInfo<TArrowNames>& info) { return std::string(info.param.Name); });
 
 // The live-region events of this process while it lives, with the text of
 // the window each one names as it was when the event came. A win event
@@ -320,5 +270,76 @@ INSTANTIATE_TEST_SUITE_P(
                     TAnnouncement{"decrypt_by_mouse", 1, "mouse", "Plaintext: Z", "Plaintext: Y", ""},
                     TAnnouncement{"decrypt_by_enter", 1, "enter", "Plaintext: Z", "Plaintext: Y", "UpDown1"}),
     [](const testing::TestParamInfo<TAnnouncement>& info) { return std::string(info.param.Name); });
+
+// What each window of this thread still carries as the system starts to
+// destroy it (a CBT hook, for the collector's lifetime): whether it still
+// points at a peer (its user data), and for a button with a picture list
+// how many pictures that list holds then (0 once it has been freed, -1 for
+// none).
+class TDestroyedWindows {
+ public:
+  struct TWindow {
+    std::wstring Class;
+    bool PointsAtPeer;
+    int Pictures;
+  };
+  TDestroyedWindows() {
+    current = this;
+    FHook = SetWindowsHookExW(WH_CBT, Seen, nullptr, GetCurrentThreadId());
+  }
+  ~TDestroyedWindows() {
+    if (FHook) UnhookWindowsHookEx(FHook);
+    current = nullptr;
+  }
+  bool Hooked() const { return FHook != nullptr; }
+  std::vector<TWindow> Windows;
+
+ private:
+  static LRESULT CALLBACK Seen(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_DESTROYWND && current) {
+      auto* window = reinterpret_cast<HWND>(wParam);
+      wchar_t name[32] = {};
+      GetClassNameW(window, name, 32);
+      int pictures = -1;
+      BUTTON_IMAGELIST list{};
+      if (std::wstring(name) == L"Button" &&
+          SendMessageW(window, BCM_GETIMAGELIST, 0, reinterpret_cast<LPARAM>(&list)) && list.himl)
+        pictures = ImageList_GetImageCount(list.himl);
+      current->Windows.push_back({name, GetWindowLongPtrW(window, GWLP_USERDATA) != 0, pictures});
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  static inline TDestroyedWindows* current = nullptr;
+  HHOOK FHook = nullptr;
+};
+
+// Freeing the window takes every window down cleanly: none still points at
+// its peer, which is being freed, while it goes, and each button's picture
+// list outlives the button that shows it.
+TEST_F(CipherWindow, Win32WindowsGoCleanly) {
+  TDestroyedWindows destroyed;
+  ASSERT_TRUE(destroyed.Hooked());
+  FDriver.reset();
+  EXPECT_GE(destroyed.Windows.size(), 20u);
+  int pictured = 0;
+  for (const auto& window : destroyed.Windows) {
+    EXPECT_FALSE(window.PointsAtPeer) << win32::Narrow(window.Class) << " still points at its peer";
+    if (window.Pictures < 0) continue;
+    ++pictured;
+    EXPECT_EQ(window.Pictures, 6) << "a button outlived its picture list";
+  }
+  EXPECT_EQ(pictured, 3);
+}
+
+// Radio items made anew (the items changed) no longer point at the peer
+// when they go.
+TEST_F(CipherWindow, Win32RadioItemsGoCleanly) {
+  TDestroyedWindows destroyed;
+  ASSERT_TRUE(destroyed.Hooked());
+  D().Form().RadioGroup1->SetItems({"Encrypt", "Decrypt", "Both"});
+  ASSERT_EQ(destroyed.Windows.size(), 2u);
+  for (const auto& window : destroyed.Windows) EXPECT_FALSE(window.PointsAtPeer) << "a radio item still points at its peer";
+  EXPECT_EQ(D().CheckedItem("RadioGroup1"), 0);
+}
 
 }  // namespace

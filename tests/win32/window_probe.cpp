@@ -11,6 +11,11 @@
 //                            control, its place within its parent
 //                            (window texts read with WM_GETTEXT, which
 //                            crosses processes for edits too)
+//   window_probe.exe --accessible TITLE   prints "CLASS LEFT TOP ROLE
+//                            NAME = VALUE" for each control, as an MSAA
+//                            client (a screen reader) reads it through
+//                            oleacc from this other process: the role's
+//                            number, "(none)" for a name or value not given
 //   window_probe.exe --dpi TITLE   prints "DPI CLIENT_WIDTH CLIENT_HEIGHT
 //                            FRAME_WIDTH FRAME_HEIGHT": the screen's DPI
 //                            as the system has it (Wine 8 tells another
@@ -18,6 +23,7 @@
 //                            how much wider and taller than its client
 //                            area a frame of its style is at 96 DPI
 #include <windows.h>
+#include <oleacc.h>
 
 #include <cstdio>
 #include <string>
@@ -32,17 +38,52 @@ std::string Utf8(const std::wstring& text) {
   return out;
 }
 
-BOOL CALLBACK PrintControl(HWND control, LPARAM) {
+// A string the object gave, freed; "(none)" for none.
+std::string Taken(BSTR text) {
+  if (!text) return "(none)";
+  std::string out = Utf8(text);
+  SysFreeString(text);
+  return out;
+}
+
+// Role, name and value, as an MSAA client reads them through oleacc. The
+// interface's id comes from its declaration: mingw-w64's import library
+// carries a wrong one.
+std::string Accessible(HWND control) {
+  IAccessible* object = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(control, OBJID_CLIENT, __uuidof(IAccessible),
+                                        reinterpret_cast<void**>(&object))) || !object)
+    return "(no object)";
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr, value = nullptr;
+  VARIANT role;
+  VariantInit(&role);
+  if (object->get_accName(self, &name) != S_OK) name = nullptr;
+  if (object->get_accValue(self, &value) != S_OK) value = nullptr;
+  const long roleNumber = SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4 ? role.lVal : -1;
+  object->Release();
+  return std::to_string(roleNumber) + " " + Taken(name) + " = " + Taken(value);
+}
+
+BOOL CALLBACK PrintControl(HWND control, LPARAM accessible) {
   wchar_t name[64] = {};
   GetClassNameW(control, name, 64);
   RECT r;
   GetWindowRect(control, &r);
   MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
-  std::wstring text(256, L'\0');
-  const auto length = SendMessageW(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
-  text.resize(static_cast<std::size_t>(length));
-  std::printf("%s %ld %ld %d %s\n", Utf8(name).c_str(), r.left, r.top, IsWindowEnabled(control) ? 1 : 0,
-              Utf8(text).c_str());
+  std::string shown;
+  if (accessible) {
+    shown = Accessible(control);
+  } else {
+    std::wstring text(256, L'\0');
+    const auto length = SendMessageW(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(length));
+    shown = std::to_string(IsWindowEnabled(control) ? 1 : 0) + " " + Utf8(text);
+  }
+  std::printf("%s %ld %ld %s\n", Utf8(name).c_str(), r.left, r.top, shown.c_str());
   return TRUE;
 }
 
@@ -61,9 +102,10 @@ int wmain(int argc, wchar_t** argv) {
     std::fclose(out);
     return 0;
   }
+  const bool accessible = argc == 3 && std::wstring(argv[1]) == L"--accessible";
   const bool dpiWanted = argc == 3 && std::wstring(argv[1]) == L"--dpi";
-  if (argc != 2 && !dpiWanted) {
-    std::fprintf(stderr, "usage: window_probe [--dpi] TITLE\n");
+  if (argc != 2 && !accessible && !dpiWanted) {
+    std::fprintf(stderr, "usage: window_probe [--accessible | --dpi] TITLE\n");
     return 2;
   }
   const wchar_t* title = argv[argc - 1];
@@ -93,6 +135,8 @@ int wmain(int argc, wchar_t** argv) {
   GetWindowRect(window, &r);
   const char* state = IsZoomed(window) ? "maximized" : IsIconic(window) ? "minimized" : "normal";
   std::printf("%ld %ld %ld %ld %s\n", r.left, r.top, r.right - r.left, r.bottom - r.top, state);
-  EnumChildWindows(window, PrintControl, 0);
+  if (accessible) CoInitialize(nullptr);
+  EnumChildWindows(window, PrintControl, accessible);
+  if (accessible) CoUninitialize();
   return 0;
 }

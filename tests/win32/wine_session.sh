@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The real 64-bit program under Wine, on an X server of its own (Xvfb) with
 # a window manager (openbox), driven by real X input (xdotool): its title,
-# its frame's place and size read from inside Wine, the arrows, Enter, OK,
-# Alt+W, and plain letters that press nothing; then four starts ended by
+# its frame's place and size read from inside Wine, what a screen reader
+# reads of its boxes and arrow pairs through oleacc from another process,
+# the arrows, Enter, OK, Alt+W, and plain letters that press nothing (a "c"
+# on OK and on Wiederholen, a "w" with OK greyed); then four starts ended by
 # the Close button, Alt+C, the window manager's close request and Alt+F4,
 # each with exit code 0; and the show states of "start /max" and
 # "start /min". Every step waits for a condition with a timeout.
@@ -41,6 +43,10 @@ probe() { "$WINE" "$probe" "$TITLE" 2>/dev/null | tr -d '\r'; }
 # shows LINE: the probe's report holds LINE (a control's class, place,
 # enabled flag and text, or the frame's line).
 shows() { probe | grep -qxF "$1"; }
+# reads LINE: what an MSAA client (a screen reader, through oleacc) reads of
+# the controls holds LINE ("CLASS LEFT TOP ROLE NAME = VALUE").
+accessible() { "$WINE" "$probe" --accessible "$TITLE" 2>/dev/null | tr -d '\r'; }
+reads() { accessible | grep -qxF "$1"; }
 window_id() { xdotool search --onlyvisible --name "^$TITLE\$" 2>/dev/null | head -1; }
 has_window() { [ -n "$(window_id)" ]; }
 managed() { wmctrl -l | grep -qF "$TITLE"; }
@@ -110,10 +116,24 @@ if start_program; then
     fail "arrow names: $(probe | grep updown)"
   fi
 
+  # As a screen reader reads them, from another process: the four boxes
+  # (role 42, text) by their captions, with their text; the arrow pairs
+  # (role 52, spin buttons) like their boxes, with the letter as value.
+  if wait_for 10 reads "Edit 80 16 42 Plaintext = A" && reads "Edit 80 71 42 Key = C" &&
+    reads "Edit 176 71 42 A verschoben um: = 2" && reads "Edit 56 71 42 Ciphertext = C" &&
+    reads "msctls_updown32 104 16 52 Plaintext = A" && reads "msctls_updown32 104 72 52 Key = C"; then
+    ok "through oleacc: the boxes Plaintext, Key, A verschoben um: and Ciphertext, the arrow pairs with their letters"
+  else
+    fail "through oleacc: $(accessible | grep -E '^(Edit|msctls)')"
+  fi
+
   click $UP1_X $UP1_Y
   if wait_for 10 shows "Edit 80 16 0 B"; then ok "a click on the up arrow steps the letter to B"; else fail "up arrow: $(probe | grep '^Edit 80 16')"; fi
   key Up
   if wait_for 10 shows "Edit 80 16 0 C"; then ok "Up steps the focused arrows to C"; else fail "Up key: $(probe | grep '^Edit 80 16')"; fi
+  if wait_for 10 reads "msctls_updown32 104 16 52 Plaintext = C"; then ok "through oleacc: the arrow pair's value is now C"; else
+    fail "arrow value: $(accessible | grep '^msctls_updown32 104 16')"
+  fi
   key Return
   if wait_for 10 shows "Edit 56 71 0 E" && wait_for 10 shows "Button 224 32 0 OK"; then
     ok "Enter presses OK: C by key C gives E, OK disabled"
@@ -137,6 +157,15 @@ if start_program; then
   click $UP1_X $UP1_Y
   if wait_for 10 shows "Edit 80 16 0 D" && shows "Button 224 32 0 OK"; then ok "a plain w leaves OK greyed"; else
     fail "plain w: $(probe | grep -E '^Edit 80 16|OK$')"
+  fi
+  # Nor does a plain "c" with the focus on Wiederholen (Tab goes on there
+  # from the greyed OK) close the window; the click behind it steps to E.
+  key Tab c
+  click $UP1_X $UP1_Y
+  if wait_for 10 shows "Edit 80 16 0 E" && shows "Button 224 32 0 OK" && [ ! -s "$tmp/exit" ] && has_window; then
+    ok "a plain c on Wiederholen leaves the program running and OK greyed"
+  else
+    fail "plain c on Wiederholen: $(probe | grep -E '^Edit 80 16|OK$'), exit code $(cat "$tmp/exit" 2>/dev/null)"
   fi
   click $CLOSE_X $CLOSE_Y
   ended "the Close button"

@@ -3,7 +3,6 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/eventloop.h>
 
-#include <cstdio>
 
 #include "vcl/label.h"
 #include "vcl/static_text.h"
@@ -59,16 +58,41 @@ TWebBackend::~TWebBackend() {
   if (FOwnDesktop) FDesktop.call<void>("remove");
 }
 
+namespace {
+
+// The bytes of a base64 text; nullopt if it is not one.
+std::optional<std::string> FromBase64(const std::string& text) {
+  std::string bytes;
+  unsigned bits = 0;
+  int count = 0;
+  for (const char c : text) {
+    int value;
+    if (c >= 'A' && c <= 'Z') value = c - 'A';
+    else if (c >= 'a' && c <= 'z') value = c - 'a' + 26;
+    else if (c >= '0' && c <= '9') value = c - '0' + 52;
+    else if (c == '+') value = 62;
+    else if (c == '/') value = 63;
+    else if (c == '=') break;
+    else return std::nullopt;
+    bits = (bits << 6) | static_cast<unsigned>(value);
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      bytes.push_back(static_cast<char>((bits >> count) & 0xFF));
+    }
+  }
+  return bytes;
+}
+
+}  // namespace
+
 std::optional<std::string> TWebBackend::Resource(std::string_view name) const {
-  // Packed into the module's file system at link time.
-  const std::string path = "/resources/" + std::string(name);
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return std::nullopt;
-  std::string text;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
-  std::fclose(file);
-  return text;
+  // Put beside the program by its build (vcl_backend_add_resource).
+  val resources = val::module_property("vclResources");
+  if (resources.isUndefined() || resources.isNull()) return std::nullopt;
+  val text = resources[std::string(name)];
+  if (!text.isString()) return std::nullopt;
+  return FromBase64(text.as<std::string>());
 }
 
 std::string TWebBackend::ExecutablePath() const {

@@ -3,6 +3,7 @@
 #include "vcl/win32/win_api.h"
 
 #include "vcl/backend.h"
+#include "vcl/win32/accessibility.h"
 
 namespace vcl::win32 {
 
@@ -32,9 +33,12 @@ class TWin32Backend : public TBackend {
 
   // A child window identifier not yet given out.
   int NextControlId() { return FNextControlId++; }
+  // What the controls hand screen readers.
+  TAccessibleObjects& AccessibleObjects() { return FAccessibleObjects; }
 
  private:
   int FNextControlId = 100;  // clear of IDOK, IDCANCEL and the other dialog ids
+  TAccessibleObjects FAccessibleObjects;
 };
 
 }  // namespace vcl::win32

@@ -54,6 +54,8 @@ TWin32BitBtnPeer::TWin32BitBtnPeer(TWin32Backend& backend, TBitBtn& control)
 }
 
 TWin32BitBtnPeer::~TWin32BitBtnPeer() {
+  // The button shows the picture list to its end: it goes first.
+  DestroyHandle();
   if (FPicture) ImageList_Destroy(FPicture);
 }
 

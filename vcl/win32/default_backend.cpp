@@ -14,3 +14,9 @@ extern "C" char* __wrap___cxa_demangle(const char*, char*, std::size_t*, int* st
   if (status) *status = -2;  // "not a valid name": the caller shows it as it is
   return nullptr;
 }
+
+// The run-time's own pow (the static C99 one, about 3 KB with its helpers)
+// gives way to the system's (msvcrt.dll, which the program imports
+// anyway); the core's contrast measure is its only caller.
+extern "C" double (*__MINGW_IMP_SYMBOL(pow))(double, double);
+extern "C" double __wrap_pow(double base, double exponent) { return __MINGW_IMP_SYMBOL(pow)(base, exponent); }

@@ -1,6 +1,7 @@
 #include "vcl/win32/fonts.h"
 
 #include "vcl/color.h"
+#include "vcl/contrast.h"
 #include "vcl/win32/dpi.h"
 #include "vcl/win32/text.h"
 
@@ -26,15 +27,32 @@ HFONT CreateFontFor(const TFont& font, UINT dpi) {
                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
 }
 
+bool HighContrast() {
+  HIGHCONTRASTW theme{};
+  theme.cbSize = sizeof theme;
+  return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof theme, &theme, 0) && (theme.dwFlags & HCF_HIGHCONTRASTON);
+}
+
 COLORREF ToColorRef(TColor color, int fallback) {
-  if (const auto rgb = FixedRGB(color)) return RGB(rgb->R, rgb->G, rgb->B);
+  if (const auto rgb = FixedRGB(color); rgb && !HighContrast()) return RGB(rgb->R, rgb->G, rgb->B);
   return GetSysColor(IsSystemColor(color) ? SystemColorIndex(color) : fallback);
 }
 
-HBRUSH BrushFor(TColor color, bool& owned) {
-  owned = !IsSystemColor(color);
-  if (!owned) return GetSysColorBrush(SystemColorIndex(color));
+HBRUSH BrushFor(TColor color, int fallback, bool& owned) {
+  owned = FixedRGB(color) && !HighContrast();
+  if (!owned) return GetSysColorBrush(IsSystemColor(color) ? SystemColorIndex(color) : fallback);
   return CreateSolidBrush(ToColorRef(color));
+}
+
+TRGB TextColor(std::optional<TRGB> fixed, TRGB system, TRGB background, bool highContrast) {
+  if (!fixed || highContrast) return system;
+  return Legible(*fixed, background);
+}
+
+COLORREF TextColorOn(TColor color, COLORREF background, int fallback) {
+  const auto rgb = [](COLORREF c) { return TRGB{GetRValue(c), GetGValue(c), GetBValue(c)}; };
+  const TRGB shown = TextColor(FixedRGB(color), rgb(ToColorRef(color, fallback)), rgb(background), HighContrast());
+  return RGB(shown.R, shown.G, shown.B);
 }
 
 }  // namespace vcl::win32

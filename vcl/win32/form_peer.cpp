@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "vcl/accessibility.h"
 #include "vcl/bit_btn.h"
 #include "vcl/geometry.h"
 #include "vcl/win32/backend.h"
@@ -24,16 +25,36 @@ bool IsLetterOrDigit(WPARAM key) { return (key >= 'A' && key <= 'Z') || (key >= 
 
 // The dialog navigation (the arrow keys among radio items) and assistive
 // technology walk a container's children in z-order: the core's tab order
-// is laid down as that order.
+// is laid down as that order, each caption right before the control it
+// names (the system's readers name a box by the label before it).
 void OrderChildren(const TWinControl& parent) {
   HWND after = HWND_TOP;
+  const auto place = [&after](const TControl& control) {
+    if (TWin32Peer* peer = TWin32Peer::Of(control)) {
+      SetWindowPos(peer->Handle(), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+      after = peer->Handle();
+    }
+  };
   for (TWinControl* child : parent.TabList()) {
-    TWin32Peer* peer = TWin32Peer::Of(*child);
-    if (!peer) continue;
-    SetWindowPos(peer->Handle(), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-    after = peer->Handle();
+    // A caption of a control beside it goes with that control.
+    if (child->FocusControl() && child->FocusControl()->Parent() == &parent) continue;
+    const TControl* caption = CaptionOf(*child);
+    if (caption && caption->Parent() == &parent) place(*caption);
+    place(*child);
     OrderChildren(*child);
   }
+}
+
+// Shows the keyboard's cues (UISF_HIDEFOCUS, UISF_HIDEACCEL) once the
+// keyboard is used, as the dialog navigation does for the keys it handles.
+void ShowCues(HWND window, WORD cues) { SendMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, cues), 0); }
+
+BOOL CALLBACK PassColorChange(HWND child, LPARAM) {
+  // The common controls keep the system's colours until they hear of the
+  // change; every control drops the brushes it made for the old ones.
+  SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0);
+  if (TWin32Peer* peer = TWin32Peer::Of(child)) peer->Changed(TChange::Color);
+  return TRUE;
 }
 
 // A form's frame: WS_OVERLAPPEDWINDOW, a sizeable frame with system menu,
@@ -232,6 +253,15 @@ LRESULT TWin32FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
       size->cy = frame.bottom - frame.top;
       return TRUE;
     }
+    case WM_SETTINGCHANGE:
+      if (wParam != SPI_SETHIGHCONTRAST) break;
+      [[fallthrough]];
+    case WM_SYSCOLORCHANGE:
+      // New system colours, or high contrast switched: into every control.
+      EnumChildWindows(window, PassColorChange, 0);
+      Changed(TChange::Color);
+      RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+      return 0;
     case WM_DPICHANGED:
       // On a screen of another DPI now: the place the system suggests (of
       // the size given above), the controls and fonts scaled anew.
@@ -283,6 +313,8 @@ void TWin32FormPeer::KeepFrameOnScreen() {
 
 void TWin32FormPeer::Show(bool maximized, bool minimized) {
   if (!maximized && !minimized) KeepFrameOnScreen();
+  // The keyboard's cues as the system has them for a new window.
+  SendMessageW(Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_INITIALIZE, 0), 0);
   ShowWindow(Handle(), maximized ? SW_SHOWMAXIMIZED : minimized ? SW_SHOWMINNOACTIVE : SW_SHOWNORMAL);
   UpdateWindow(Handle());
 }
@@ -314,7 +346,12 @@ bool TWin32FormPeer::PreTranslate(const MSG& message) {
   ReportFocus();
   bool used = false;
   Backend().Deliver([&] { used = Form().KeyDown(static_cast<TKey>(k), shift); });
-  if (used && message.message == WM_SYSKEYDOWN) FAcceleratorUsed = true;
+  if (used && message.message == WM_SYSKEYDOWN) {
+    FAcceleratorUsed = true;
+    ShowCues(Handle(), UISF_HIDEFOCUS | UISF_HIDEACCEL);
+  } else if (used && (k == VK_TAB || k == VK_UP || k == VK_DOWN)) {
+    ShowCues(Handle(), UISF_HIDEFOCUS);
+  }
   return used;
 }
 

@@ -39,14 +39,7 @@ TWin32Peer::TWin32Peer(TWin32Backend& backend, TControl& control, HWND window)
 }
 
 TWin32Peer::~TWin32Peer() {
-  if (FHandle && IsWindow(FHandle)) {
-    // The window's own procedure back, unless someone has hooked it since
-    // (who then hands it back when they let go).
-    if (FNativeProc && GetWindowLongPtrW(FHandle, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&HookProc))
-      SetWindowLongPtrW(FHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FNativeProc));
-    SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
-    DestroyWindow(FHandle);
-  }
+  DestroyHandle();
   if (FFont) DeleteObject(FFont);
   if (FBrush && FOwnsBrush) DeleteObject(FBrush);
 }
@@ -173,6 +166,22 @@ void TWin32Peer::SyncAll() {
 
 void TWin32Peer::Adopt(HWND window) { SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this)); }
 
+void TWin32Peer::DestroyItem(HWND window) {
+  if (!window || !IsWindow(window)) return;
+  SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+  DestroyWindow(window);
+}
+
+void TWin32Peer::DestroyHandle() {
+  // The window's own procedure back, unless someone has hooked it since
+  // (who then hands it back when they let go).
+  if (FHandle && IsWindow(FHandle) && FNativeProc &&
+      GetWindowLongPtrW(FHandle, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&HookProc))
+    SetWindowLongPtrW(FHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FNativeProc));
+  DestroyItem(FHandle);
+  FHandle = nullptr;
+}
+
 void TWin32Peer::Sync(TChange what) {
   if (!FHandle) return;
   switch (what) {
@@ -228,7 +237,7 @@ void TWin32Peer::SyncTabStop() {
 }
 
 HBRUSH TWin32Peer::BackgroundBrush() {
-  if (!FBrush) FBrush = BrushFor(FControl.Color(), FOwnsBrush);
+  if (!FBrush) FBrush = BrushFor(FControl.Color(), COLOR_BTNFACE, FOwnsBrush);
   return FBrush;
 }
 

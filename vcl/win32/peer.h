@@ -74,6 +74,11 @@ class TWin32Peer {
   // the peer's own window (Handle()); what no hook takes goes on to the
   // window's class.
   static void Hook(HWND window, TMessageHook hook);
+  // What the class of the peer's hooked window does with a message, for a
+  // hook that adds to it (draws over what the class has painted).
+  LRESULT Native(UINT message, WPARAM wParam, LPARAM lParam) const {
+    return CallWindowProcW(FNativeProc, FHandle, message, wParam, lParam);
+  }
 
  protected:
   // A window of `windowClass` for `control`, in its parent's container at
@@ -83,6 +88,13 @@ class TWin32Peer {
   // A further child window of `parent` (a radio item), belonging to this
   // control.
   HWND CreateItem(HWND parent, const wchar_t* windowClass, const std::wstring& text, DWORD style);
+  // Destroys a window of this control's (a radio item), having taken the
+  // peer off it, so that nothing that the window's end sets off finds the
+  // peer through it.
+  static void DestroyItem(HWND window);
+  // Destroys the control's window now, before what a derived peer keeps
+  // for it (its pictures) is freed.
+  void DestroyHandle();
   // Brings everything over from the control (kInitialChanges).
   void SyncAll();
 

@@ -17,8 +17,7 @@ TWin32RadioGroupPeer::TWin32RadioGroupPeer(TWin32Backend& backend, TRadioGroup& 
 }
 
 TWin32RadioGroupPeer::~TWin32RadioGroupPeer() {
-  for (HWND item : FItems)
-    if (IsWindow(item)) DestroyWindow(item);
+  for (HWND item : FItems) DestroyItem(item);
 }
 
 HWND TWin32RadioGroupPeer::FocusTarget() const {
@@ -58,7 +57,7 @@ void TWin32RadioGroupPeer::Sync(TChange what) {
 }
 
 void TWin32RadioGroupPeer::RebuildItems() {
-  for (HWND item : FItems) DestroyWindow(item);
+  for (HWND item : FItems) DestroyItem(item);
   FItems.clear();
   bool first = true;
   for (const std::string& text : Group().Items()) {

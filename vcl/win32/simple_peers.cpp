@@ -1,5 +1,7 @@
 #include "vcl/win32/simple_peers.h"
 
+#include "vcl/up_down.h"
+#include "vcl/win32/accessibility.h"
 #include "vcl/win32/fonts.h"
 #include "vcl/win32/text.h"
 
@@ -62,7 +64,7 @@ void TWin32PanelPeer::Paint() {
   if (!caption.empty()) {
     HGDIOBJ old = SelectObject(dc, FontHandle());
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, ToColorRef(Control().Font().Color(), COLOR_BTNTEXT));
+    SetTextColor(dc, TextColorOn(Control().Font().Color(), ToColorRef(Control().Color(), COLOR_BTNFACE)));
     DrawTextW(dc, caption.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     SelectObject(dc, old);
   }
@@ -82,9 +84,19 @@ TWin32LabelPeer::TWin32LabelPeer(TWin32Backend& backend, TControl& control)
 }
 
 HBRUSH TWin32LabelPeer::ControlColor(HDC dc) {
-  SetTextColor(dc, ToColorRef(Control().Font().Color(), COLOR_BTNTEXT));
-  SetBkColor(dc, ToColorRef(Control().Color()));
+  const COLORREF background = ToColorRef(Control().Color(), COLOR_BTNFACE);
+  SetTextColor(dc, TextColorOn(Control().Font().Color(), background));
+  SetBkColor(dc, background);
   return BackgroundBrush();
+}
+
+void TWin32LabelPeer::SyncText() {
+  TWin32PeerOf::SyncText();
+  // A caption names its box, and the box's arrow pair.
+  if (auto* box = dynamic_cast<const TEdit*>(Control().FocusControl())) {
+    NotifyChanged(EVENT_OBJECT_NAMECHANGE, box);
+    NotifyChanged(EVENT_OBJECT_NAMECHANGE, ArrowsReading(*box));
+  }
 }
 
 void TWin32LabelPeer::ApplyAutoSize() {
@@ -96,9 +108,14 @@ void TWin32LabelPeer::ApplyAutoSize() {
 
 TWin32EditPeer::TWin32EditPeer(TWin32Backend& backend, TEdit& control)
     : TWin32PeerOf(backend, control, CreateChild(backend, control, L"EDIT", ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE)) {
+  AnswerForControl(Handle(), control, false);
   SyncAll();
 }
 
-void TWin32EditPeer::SyncText() { SetWindowTextW(Handle(), Widen(Control().Text()).c_str()); }
+void TWin32EditPeer::SyncText() {
+  SetWindowTextW(Handle(), Widen(Control().Text()).c_str());
+  // The arrow pair that steps this box reads out its letter.
+  NotifyChanged(EVENT_OBJECT_VALUECHANGE, ArrowsReading(static_cast<const TEdit&>(Control())));
+}
 
 }  // namespace vcl::win32

@@ -37,6 +37,7 @@ class TWin32LabelPeer : public TWin32PeerOf<> {
   HBRUSH ControlColor(HDC dc) override;
 
  protected:
+  void SyncText() override;
   void ApplyAutoSize() override;
 };
 

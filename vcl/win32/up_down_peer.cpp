@@ -5,11 +5,53 @@
 
 namespace vcl::win32 {
 
+namespace {
+
+// The focus cue that the native control does not draw: a frame two pixels
+// wide along its edge, in the system's button text colour, while it has the
+// keyboard focus, unless the window hides focus cues (until the keyboard is
+// used, where the system says so).
+bool FocusCue(TWin32Peer& peer, HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  switch (message) {
+    case WM_ERASEBKGND: {
+      // The control's ground, which the arrows leave showing between them.
+      RECT r;
+      GetClientRect(window, &r);
+      FillRect(reinterpret_cast<HDC>(wParam), &r, peer.BackgroundBrush());
+      result = 1;
+      return true;
+    }
+    case WM_PAINT:
+    case WM_PRINTCLIENT:
+      // Over what the control has painted, in solid colour: the same
+      // however often it is drawn.
+      result = peer.Native(message, wParam, lParam);
+      if (GetFocus() == window && !(SendMessageW(window, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
+        HDC dc = message == WM_PAINT ? GetDC(window) : reinterpret_cast<HDC>(wParam);
+        RECT r;
+        GetClientRect(window, &r);
+        for (int ring = 0; ring < 2; ++ring, InflateRect(&r, -1, -1)) FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNTEXT));
+        if (message == WM_PAINT) ReleaseDC(window, dc);
+      }
+      return true;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_UPDATEUISTATE:
+      InvalidateRect(window, nullptr, TRUE);
+      return false;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 // No UDS_ARROWKEYS: those would go to a buddy; the form steps a focused
 // up-down on Up and Down itself. No UDS_WRAP: the control decides.
 TWin32UpDownPeer::TWin32UpDownPeer(TWin32Backend& backend, TUpDown& control)
     : TWin32PeerOf(backend, control, CreateChild(backend, control, UPDOWN_CLASSW, 0)) {
-  NameAfterControl(Handle(), control);
+  AnswerForControl(Handle(), control, true);
+  Hook(Handle(), FocusCue);
   SyncAll();
   Sync(TChange::Range);
   Sync(TChange::Position);
