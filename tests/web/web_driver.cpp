@@ -84,11 +84,14 @@ namespace {
 // after each is recorded in between, so nothing goes unread.
 constexpr int kBatchSize = 50;
 
-// Tests shorten the auto-repeat, but leave it time for the release to come
-// through WebDriver between two repeats, and for a click's release to come
-// before the first repeat even while other tests load the machine.
+// Tests shorten the auto-repeat for a hold, but leave it time for the
+// release to come through WebDriver between two repeats. A click's press and
+// release are two WebDriver steps, which a loaded machine can hold apart for
+// longer than any delay a hold could wait for: outside a hold the arrows
+// start repeating only after a minute, so a click never steps twice.
 constexpr int kRepeatDelay = 400;
 constexpr int kRepeatInterval = 200;
+constexpr int kClickRepeatDelay = 60000;
 
 std::string Quoted(const std::string& text) {
   std::string out = "\"";
@@ -127,7 +130,8 @@ class TWebDriver : public TDriver {
     Close();
     vcl_test_listen_for_marks();
     auto backend = std::make_unique<web::TWebBackend>();
-    backend->SetArrowRepeat(kRepeatDelay, kRepeatInterval);
+    backend->SetArrowRepeat(kClickRepeatDelay, kRepeatInterval);
+    FBackend = backend.get();
     FApplication = std::make_unique<TApplication>(std::move(backend));
     FApplication->CreateForm(FForm);
     ASSERT_NE(FForm, nullptr);
@@ -148,9 +152,11 @@ class TWebDriver : public TDriver {
   void HoldArrow(const std::string& upDown, bool up, int repeats) override {
     const std::string arrow = Arrow(upDown, up);
     vcl_test_count_presses(arrow.c_str(), repeats + 1);
+    FBackend->SetArrowRepeat(kRepeatDelay, kRepeatInterval);
     Act("press", arrow, true);
     const int presses = vcl_test_await_presses(repeats + 1, 10000);
     Act("release", arrow, true);
+    FBackend->SetArrowRepeat(kClickRepeatDelay, kRepeatInterval);
     EXPECT_EQ(presses, repeats + 1) << "the arrow repeated " << presses - 1 << " times, not " << repeats;
   }
 
@@ -348,10 +354,12 @@ class TWebDriver : public TDriver {
     // The application frees the form but leaves our reference alone (it
     // clears references only when its loop ends).
     FApplication.reset();
+    FBackend = nullptr;
     FForm = nullptr;
   }
 
   std::unique_ptr<TApplication> FApplication;
+  web::TWebBackend* FBackend = nullptr;  // FApplication's
   TForm1* FForm = nullptr;
   bool FBatching = false;
   std::vector<std::string> FQueued;
