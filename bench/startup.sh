@@ -102,7 +102,7 @@ ours_left() {
   while read -r pid sid comm; do
     [[ -n ${before[$pid]:-} ]] && continue
     grep -qx "$sid" "$work/sessions" && { echo "$pid $comm"; continue; }
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "CAESAR_BENCH_MARK=$mark" && echo "$pid $comm"
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -x "CAESAR_BENCH_MARK=$mark" >/dev/null && echo "$pid $comm"
   done < <(daemons)
 }
 # end_session SID: whatever of one run's process session still runs.
@@ -152,11 +152,11 @@ run_env=(env -i "PATH=/usr/bin:/bin" "HOME=$HOME" "LANG=C.UTF-8" "DISPLAY=$displ
 "${run_env[@]}" openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 for ((i = 0; i < 100; i++)); do
-  DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null && break
   kill -0 "$wm_pid" 2>/dev/null || { cat "$work/openbox.log" >&2; die "openbox ended at once"; }
   sleep 0.1
 done
-DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null ||
   die "openbox did not take the display within 10 s"
 
 # One run: prints the probe's line (wall_s=… cpu_s=… …); the probe has its

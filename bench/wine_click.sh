@@ -84,7 +84,7 @@ cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {pri
 io_calls() { awk '/^sysc[rw]:/ {s += $2} END {print s}' /proc/"$1"/io; }
 # This session's wineserver: the one started for this prefix.
 server=$(for p in $(pgrep -x wineserver64 || pgrep -x wineserver); do
-  tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && echo "$p"
+  tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -x "WINEPREFIX=$WINEPREFIX" >/dev/null && echo "$p"
 done | head -1)
 [ -n "$server" ] || die "no wineserver of this session's prefix"
 # measure EXE FILE: starts EXE, clicks it, writes the latencies (µs) to FILE.

@@ -28,7 +28,9 @@ done
 depends=$(field Depends)
 names=$(echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/[ (].*//')
 for d in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6 fonts-liberation2 qt6-qpa-plugins; do
-  if echo "$names" | grep -q -x -F "$d"; then pass "depends on $d"
+  # grep reads all of its input (no -q) here and below: under pipefail, a
+  # writer cut off by an early exit would fail the pipeline.
+  if echo "$names" | grep -x -F "$d" >/dev/null; then pass "depends on $d"
   else fail "Depends lacks $d: $depends"; fi
 done
 
@@ -42,7 +44,7 @@ else fail "files differ from a plain install (< install only, > package only)"
   diff <(echo "$expected") <(echo "$got") | sed -n 's/^[<>]/  &/p'; fi
 
 bin=$work/root/usr/bin/caesar
-if [ -f "$bin" ] && ! readelf -S -W "$bin" | grep -q -E '\.debug_|\.symtab'; then pass "/usr/bin/caesar is stripped"
+if [ -f "$bin" ] && ! readelf -S -W "$bin" | grep -E '\.debug_|\.symtab' >/dev/null; then pass "/usr/bin/caesar is stripped"
 else fail "/usr/bin/caesar is missing or carries debug info or symbols"; fi
 
 desktop=$work/root/usr/share/applications/caesar.desktop

@@ -161,6 +161,7 @@ class Hosting(unittest.TestCase):
         with open(os.path.join(SITE, "sw.js"), encoding="utf-8") as f:
             worker = f.read()
         for file in hashed + ["index.html", "manifest.webmanifest", "icons/icon-32.png", "glyphs/ok.png",
+                              "glyphs/ok@2x.png", "glyphs/close_disabled@2x.png",
                               "fonts/CaesarSans-Regular.woff2"]:
             self.assertIn('"%s"' % file, worker)
 
@@ -242,12 +243,20 @@ class Hosting(unittest.TestCase):
         self.driver.execute_cdp_cmd("Network.enable", {})
         self.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
             "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        # On a screen of 200 %, where the buttons take their sharp pictures.
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": 1024, "height": 768, "deviceScaleFactor": 2, "mobile": False})
         self.driver.get("file://" + os.path.join(folder, "caesar.html"))
         self.wait_for_window()
         self.encrypt()
         # Its pictures and faces are its own: nothing was fetched but the page.
         self.assertTrue(self.js("return Array.from(document.images).every(i => i.complete && i.naturalWidth > 0"
                                 " && i.src.startsWith('data:'))"))
+        sharp = self.js("return ['BitBtn1', 'BitBtn2', 'BitBtn3'].map(b => document.querySelector("
+                        "'#Form1-' + b + ' img').currentSrc)")
+        self.assertEqual(sharp, self.js("return ['ok_disabled', 'retry', 'close'].map(g => "
+                                        "Module.vclAssets['glyphs/' + g + '@2x.png'])"))
+        self.assertTrue(all(url.startswith("data:image/png;base64,") for url in sharp))
         for face in ("11px 'Caesar Sans'", "bold 16px 'Caesar Mono'"):
             loaded = self.driver.execute_async_script(
                 "var done = arguments[arguments.length - 1];"

@@ -138,6 +138,81 @@ class Page(unittest.TestCase):
         finally:
             self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
+    def glyph(self, button):
+        """The button's picture: the file the browser took, its pixels and its
+        size on the page in CSS pixels, once it has loaded."""
+        script = ("var i = document.querySelector('#Form1-' + arguments[0] + ' img');"
+                  "return i.complete && i.naturalWidth > 0 ? [i.currentSrc, i.getBoundingClientRect().width,"
+                  " i.getBoundingClientRect().height] : null;")
+        self.wait(lambda: self.js(script, button), "the picture of " + button)
+        url, width, height = self.js(script, button)
+        pixels = self.driver.execute_async_script(
+            "var done = arguments[arguments.length - 1];"
+            "fetch(arguments[0]).then(r => r.blob()).then(createImageBitmap)"
+            ".then(b => done([b.width, b.height]), e => done(String(e)));", url)
+        return url, pixels, [width, height]
+
+    def screen_shows(self, button, url):
+        """True if the screen shows the picture at `url` where the button's
+        picture is, pixel for pixel (its transparent pixels aside), at the
+        screen's own resolution; else what it shows instead."""
+        # A margin round the picture, which sits at a fraction of a CSS pixel
+        # (the caption centres it); the browser puts it on whole device pixels.
+        rect = self.js("var r = document.querySelector('#Form1-' + arguments[0] + ' img').getBoundingClientRect();"
+                       "return [Math.floor(r.left) - 2, Math.floor(r.top) - 2, Math.ceil(r.right) + 2,"
+                       " Math.ceil(r.bottom) + 2];", button)
+        shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png", "clip": {
+            "x": rect[0], "y": rect[1], "width": rect[2] - rect[0], "height": rect[3] - rect[1], "scale": 1}})["data"]
+        return self.driver.execute_async_script(
+            "var done = arguments[arguments.length - 1];"
+            "function pixels(src) { return new Promise((ok, fail) => { var i = new Image();"
+            "  i.onload = () => { var c = document.createElement('canvas'); c.width = i.naturalWidth;"
+            "    c.height = i.naturalHeight; var g = c.getContext('2d'); g.drawImage(i, 0, 0);"
+            "    ok(g.getImageData(0, 0, c.width, c.height)); }; i.onerror = fail; i.src = src; }); }"
+            "Promise.all([pixels('data:image/png;base64,' + arguments[0]), pixels(arguments[1])]).then(([s, p]) => {"
+            "  var fewest = Infinity;"
+            "  for (var y = 0; y + p.height <= s.height; y++) for (var x = 0; x + p.width <= s.width; x++) {"
+            "    var wrong = 0;"
+            "    for (var k = 0; k < p.data.length; k += 4) {"
+            "      var at = ((y + Math.floor(k / 4 / p.width)) * s.width + x + k / 4 % p.width) * 4;"
+            "      if (p.data[k + 3] === 255 && [0, 1, 2].some(c => s.data[at + c] !== p.data[k + c])) wrong++;"
+            "    }"
+            "    if (!wrong) return done(true);"
+            "    fewest = Math.min(fewest, wrong);"
+            "  }"
+            "  done('at best ' + fewest + ' of its opaque pixels differ, on a screenshot of ' + s.width + 'x' +"
+            "    s.height + ' pixels'); }, e => done(String(e)));", shot, url)
+
+    def test_the_button_pictures_suit_the_screens_density(self):
+        # (device pixel ratio, the file each picture comes from and its
+        # pixels): the picture drawn at twice the size from 2 on, and
+        # 18 x 18 CSS pixels, as designed, at every density.
+        cases = [(1, "", [18, 18]), (2, "@2x", [36, 36]), (3, "@2x", [36, 36])]
+        try:
+            for scale, suffix, pixels in cases:
+                with self.subTest(scale=scale):
+                    self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                        "width": 1024, "height": 768, "deviceScaleFactor": scale, "mobile": False})
+                    self.open_window()
+                    self.assertEqual(self.js("return window.devicePixelRatio"), scale)
+                    pictures = [("BitBtn1", "ok"), ("BitBtn2", "retry"), ("BitBtn3", "close")]
+                    # OK greys itself once pressed: its greyed picture then.
+                    for greyed in (False, True):
+                        if greyed:
+                            self.press_and_read("#Form1-BitBtn1")
+                            self.wait(lambda: self.js("return document.getElementById('Form1-BitBtn1').disabled"),
+                                      "OK greyed")
+                            pictures = [("BitBtn1", "ok_disabled")]
+                        for button, name in pictures:
+                            expected = self.site.url + "glyphs/%s%s.png" % (name, suffix)
+                            self.wait(lambda: self.glyph(button)[0] == expected,
+                                      lambda: "%s from %s, not %s" % (button, expected, self.glyph(button)[0]))
+                            self.assertEqual(self.glyph(button), (expected, pixels, [18, 18]), button)
+                            if scale < 3:  # at 3 the browser enlarges the 2x picture
+                                self.assertIs(self.screen_shows(button, expected), True, button)
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
     def test_the_result_is_heard_from_the_live_region(self):
         self.open_window()
         self.driver.execute_cdp_cmd("Accessibility.enable", {})

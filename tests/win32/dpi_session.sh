@@ -34,9 +34,9 @@ wait_for() {
   done
 }
 probe() { "$WINE" "$probe" "$@" "$TITLE" 2>/dev/null | tr -d '\r'; }
-shows() { probe | grep -qxF "$1"; }
+shows() { probe | grep -xF "$1" >/dev/null; }
 window_id() { xdotool search --onlyvisible --name "^$TITLE\$" 2>/dev/null | head -1; }
-managed() { wmctrl -l | grep -qF "$TITLE"; }
+managed() { wmctrl -l | grep -F "$TITLE" >/dev/null; }
 # A designed length at 144 DPI, rounded half away from zero.
 at() { echo $((($1 * DPI + ($1 < 0 ? -48 : 48)) / 96)); }
 # near SHOWN DESIGNED: SHOWN is DESIGNED at 144 DPI, give or take a pixel.

@@ -42,16 +42,16 @@ wait_for() {
 probe() { "$WINE" "$probe" "$TITLE" 2>/dev/null | tr -d '\r'; }
 # shows LINE: the probe's report holds LINE (a control's class, place,
 # enabled flag and text, or the frame's line).
-shows() { probe | grep -qxF "$1"; }
+shows() { probe | grep -xF "$1" >/dev/null; }
 # reads LINE: what an MSAA client (a screen reader, through oleacc) reads of
 # the controls holds LINE ("CLASS LEFT TOP ROLE NAME = VALUE").
 accessible() { "$WINE" "$probe" --accessible "$TITLE" 2>/dev/null | tr -d '\r'; }
-reads() { accessible | grep -qxF "$1"; }
+reads() { accessible | grep -xF "$1" >/dev/null; }
 window_id() { xdotool search --onlyvisible --name "^$TITLE\$" 2>/dev/null | head -1; }
 has_window() { [ -n "$(window_id)" ]; }
-managed() { wmctrl -l | grep -qF "$TITLE"; }
+managed() { wmctrl -l | grep -F "$TITLE" >/dev/null; }
 # The window as Windows sees it: there, even when minimised (unmapped in X).
-has_win32_window() { probe | head -1 | grep -q ' '; }
+has_win32_window() { probe | sed -n 1p | grep ' ' >/dev/null; }
 
 # start [START_OPTION]: starts the program (through "start /wait" with an
 # option), waits for its window; the exit code lands in $tmp/exit.

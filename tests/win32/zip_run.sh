@@ -38,9 +38,9 @@ dir=$tmp/caesar-chiffrierung
 listing=$(cd "$dir" && ls | sort | tr '\n' ' ')
 [ "$listing" = "LICENSE.txt LIESMICH-README.txt caesar-i686.exe caesar-x86_64.exe " ] &&
   ok "the zip holds the two programs, the read-me and the licence" || fail "the zip holds: $listing"
-file -b "$dir/caesar-x86_64.exe" | grep -q '^PE32+ executable (GUI)' && ok "caesar-x86_64.exe is a 64-bit GUI program" ||
+file -b "$dir/caesar-x86_64.exe" | grep '^PE32+ executable (GUI)' >/dev/null && ok "caesar-x86_64.exe is a 64-bit GUI program" ||
   fail "caesar-x86_64.exe is $(file -b "$dir/caesar-x86_64.exe")"
-file -b "$dir/caesar-i686.exe" | grep -q '^PE32 executable (GUI)' && ok "caesar-i686.exe is a 32-bit GUI program" ||
+file -b "$dir/caesar-i686.exe" | grep '^PE32 executable (GUI)' >/dev/null && ok "caesar-i686.exe is a 32-bit GUI program" ||
   fail "caesar-i686.exe is $(file -b "$dir/caesar-i686.exe")"
 grep -q 'MIT' "$dir/LICENSE.txt" && ok "the licence is there" || fail "LICENSE.txt is not the MIT licence"
 grep -q 'Installation' "$dir/LIESMICH-README.txt" && grep -q 'installation' "$dir/LIESMICH-README.txt" &&
@@ -50,7 +50,7 @@ grep -q 'Installation' "$dir/LIESMICH-README.txt" && grep -q 'installation' "$di
 ( cd "$dir" && "$WINE" ./caesar-x86_64.exe >"$tmp/out" 2>&1; echo $? >"$tmp/exit" ) &
 if wait_for 60 sh -c "xdotool search --onlyvisible --name '^$TITLE\$' 2>/dev/null | grep -q ."; then
   ok "the unpacked program opened its window"
-  "$WINE" "$probe_exe" "$TITLE" 2>/dev/null | tr -d '\r' | grep -qF 'A verschoben um:' &&
+  "$WINE" "$probe_exe" "$TITLE" 2>/dev/null | tr -d '\r' | grep -F 'A verschoben um:' >/dev/null &&
     ok "its controls are there" || fail "the probe found no caption 'A verschoben um:'"
   wmctrl -c "$TITLE"
   if wait_for 30 test -s "$tmp/exit"; then

@@ -52,8 +52,14 @@ void TWebBitBtnPeer::SyncText() {
 void TWebBitBtnPeer::SyncGlyph() {
   const char* name = StockGlyphName(Button().Kind());
   FGlyph["style"].set("display", name ? "" : "none");
-  if (name)
-    FGlyph.set("src", AssetUrl(std::string("glyphs/") + name + (Button().Enabled() ? "" : "_disabled") + ".png"));
+  if (!name) return;
+  // The picture as drawn for 1 CSS pixel a pixel, and drawn at twice the
+  // size for denser screens: the browser picks by the device pixel ratio,
+  // at the element's 18 x 18 CSS pixels either way.
+  const std::string file = std::string("glyphs/") + name + (Button().Enabled() ? "" : "_disabled");
+  const std::string normal = AssetUrl(file + ".png");
+  FGlyph.set("srcset", normal + " 1x, " + AssetUrl(file + "@2x.png") + " 2x");
+  FGlyph.set("src", normal);
 }
 
 void TWebBitBtnPeer::SyncEnabled() {

@@ -75,7 +75,7 @@ start_app() {
   for _ in $(seq 150); do
     [ -z "$prog_pid" ] && [ -s "$dir/pid" ] && prog_pid=$(<"$dir/pid")
     win=$(xdotool search --onlyvisible --class '^caesar$' 2>/dev/null | head -n1)
-    [ -n "$win" ] && xprop -id "$win" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && break
+    [ -n "$win" ] && xprop -id "$win" _NET_FRAME_EXTENTS 2>/dev/null | grep '=' >/dev/null && break
     kill -0 "$group" 2>/dev/null || break
     sleep 0.2
   done
