@@ -25,6 +25,9 @@ import browser
 
 SITE = None
 TIMEOUT = 10  # seconds for any awaited change
+# The page's repeat of a held arrow, in ms: the delay before the first
+# repeat, the interval between repeats.
+REPEAT_DELAY, REPEAT_INTERVAL = 400, 60
 DESKTOP, TABLET, PHONE, ZOOMED = (1024, 768), (768, 1024), (360, 740), (320, 256)
 
 # Where the layout (caesar/caesar.dfm) puts each control within its parent,
@@ -121,6 +124,13 @@ def contrast(a, b):
     return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
 
 
+def most_presses(held):
+    """The most presses an arrow held `held` ms makes: the first at once,
+    the next after the repeat delay, then one each interval. Timers may
+    come late on a busy machine, never early."""
+    return 1 + max(0, int((held - REPEAT_DELAY) // REPEAT_INTERVAL) + 1)
+
+
 def report(what, value):
     print("measured: %s: %s" % (what, value), flush=True)
 
@@ -205,13 +215,41 @@ class Devices(unittest.TestCase):
                        "return [r.left + r.width / 2, r.top + r.height / 2];", selector)
 
     def tap(self, selector):
-        self.tap_at(*self.centre(selector))
+        return self.tap_at(*self.centre(selector))
 
     def tap_at(self, x, y):
-        """A finger down and up at once, in one action chain."""
+        """A finger down and up at once, in one action chain; how long the
+        page saw it down (its events' own times, in ms)."""
+        ups = self.js("return vclTest.ups.length")
         actions = ActionBuilder(self.driver, mouse=PointerInput(interaction.POINTER_TOUCH, "finger"))
         actions.pointer_action.move_to_location(int(x), int(y)).pointer_down().pointer_up()
         actions.perform()
+        self.wait(lambda: self.js("return vclTest.ups.length") > ups, "the finger lifted")
+        (kind, down), (_, up) = self.js("return [vclTest.downs.at(-1), vclTest.ups.at(-1)]")
+        self.assertEqual(kind, "touch")
+        return up - down
+
+    def tap_arrow(self, arrow, at=None):
+        """Taps `arrow` ("UpDown1+" and so on), at its middle or at `at`;
+        the presses it made. A tap shorter than the repeat delay presses
+        once. Chromedriver sends the down and the up as two commands, so
+        on a loaded machine the page may see them further apart than the
+        delay: that is a held finger, which repeats as the page's clock
+        allows (see the pen's test), and is reported as such."""
+        before = self.presses(arrow)
+        if at is None:
+            spin, part = arrow[:-1], "vcl-up" if arrow.endswith("+") else "vcl-down"
+            at = self.centre("#Form1-%s .%s" % (spin, part))
+        held = self.tap_at(*at)
+        # The up has been handled: no press comes after it.
+        made = self.presses(arrow) - before
+        if held < REPEAT_DELAY:
+            self.assertEqual(made, 1, "a tap of %.0f ms on %s" % (held, arrow))
+        else:
+            report("a tap held %.0f ms by a loaded machine, on %s: presses" % (held, arrow), made)
+            self.assertGreaterEqual(made, 1, arrow)
+            self.assertLessEqual(made, most_presses(held), "a tap held %.0f ms on %s" % (held, arrow))
+        return made
 
     def no_sideways_scrolling(self):
         """What lets the page or the window scroll sideways, if anything."""
@@ -367,8 +405,8 @@ class Devices(unittest.TestCase):
         report("context menus a held finger opened here", self.js("return vclTest.menus"))
         # One visible change elsewhere, so that whatever the finger left
         # has been handled: the key stepped once per press, and no more.
-        self.tap("#Form1-UpDown1 .vcl-up")
-        self.wait(lambda: self.text("Edit1") == "B", "the plaintext B")
+        letter = chr(ord("A") + self.tap_arrow("UpDown1+"))
+        self.wait(lambda: self.text("Edit1") == letter, "the plaintext " + letter)
         self.assertEqual(self.presses("UpDown2+"), held)
         self.assertEqual(self.text("Edit2"), chr(ord("C") + held))
         self.assertEqual(self.text("Edit4"), str(2 + held))
@@ -401,7 +439,7 @@ class Devices(unittest.TestCase):
         # The page's repeat: the first step at once, the next after 400 ms,
         # then one every 60 ms for as long as the pen is down. Timers may
         # come late on a busy machine, never early.
-        most = 1 + max(0, int((up - down - 400) // 60) + 1)
+        most = most_presses(up - down)
         self.wait(lambda: self.text("Edit1") == chr(ord("A") + self.presses("UpDown1+")), "the letter of the presses")
         held = self.presses("UpDown1+")
         report("presses of a pen held %.0f ms (at most %d)" % (up - down, most), held)
@@ -441,8 +479,8 @@ class Devices(unittest.TestCase):
                               "return [r.left + r.width / 2, r.top - 11];")
                 self.assertEqual(self.js("var e = document.elementFromPoint(arguments[0], arguments[1]);"
                                          "return e && e.className;", *top), "vcl-arrow vcl-up")
-                self.tap_at(*top)
-                self.wait(lambda: self.text("Edit1") == "B", "a step from the target's edge")
+                letter = chr(ord("A") + self.tap_arrow("UpDown1+", top))
+                self.wait(lambda: self.text("Edit1") == letter, "a step from the target's edge to " + letter)
 
     def test_the_whole_encryption_by_touch_on_a_phone(self):
         self.emulate(PHONE, mobile=True, touch=True)
@@ -454,20 +492,33 @@ class Devices(unittest.TestCase):
                 self.wait(condition, what)
                 self.assertEqual(self.no_sideways_scrolling(), [], "after " + what)
 
-            for letter in "BCDEFGH":
-                step("#Form1-UpDown1 .vcl-up", lambda: self.text("Edit1") == letter, "the plaintext " + letter)
-            step("#Form1-UpDown2 .vcl-up", lambda: self.text("Edit2") == "D", "the key D")
-            self.assertEqual(self.text("Edit4"), "3")
-            step("#Form1-BitBtn1", lambda: self.text("Edit3") == "K", "the ciphertext K")
-            self.wait(lambda: self.live_regions() == [("Ciphertext: K", "polite")],
+            def step_arrow(arrow, control, letter):
+                letter = chr(ord(letter) + self.tap_arrow(arrow))
+                self.wait(lambda: self.text(control) == letter, "%s showing %s" % (control, letter))
+                self.assertEqual(self.no_sideways_scrolling(), [], "after %s showed %s" % (control, letter))
+                return letter
+
+            # Up to H, a tap at a time (a tap a loaded machine held may
+            # step further).
+            plain = "A"
+            while plain < "H":
+                plain = step_arrow("UpDown1+", "Edit1", plain)
+            key = step_arrow("UpDown2+", "Edit2", "C")
+            shift = ord(key) - ord("A")
+            self.assertEqual(self.text("Edit4"), str(shift))
+            cipher = chr((ord(plain) - ord("A") + shift) % 26 + ord("A"))
+            step("#Form1-BitBtn1", lambda: self.text("Edit3") == cipher, "the ciphertext " + cipher)
+            self.wait(lambda: self.live_regions() == [("Ciphertext: " + cipher, "polite")],
                       lambda: "the result heard, not %r" % (self.live_regions(),))
             step("#Form1-BitBtn2", lambda: self.js("return !document.getElementById('Form1-BitBtn1').disabled"),
                  "OK armed")
             step("#Form1-RadioGroup1 .vcl-radio:nth-of-type(2)",
                  lambda: self.js("return document.getElementById('Form1-Label1').textContent") == "Ciphertext",
                  "Decrypt chosen")
-            step("#Form1-BitBtn1", lambda: self.text("Edit3") == "E", "the plaintext E")
-            self.wait(lambda: self.live_regions() == [("Plaintext: E", "polite")],
+            # The same letter, now read as a ciphertext.
+            back = chr((ord(plain) - ord("A") - shift) % 26 + ord("A"))
+            step("#Form1-BitBtn1", lambda: self.text("Edit3") == back, "the plaintext " + back)
+            self.wait(lambda: self.live_regions() == [("Plaintext: " + back, "polite")],
                       lambda: "the result heard, not %r" % (self.live_regions(),))
             self.tap("#Form1-BitBtn3")
             self.wait(lambda: self.driver.find_elements(By.CSS_SELECTOR, ".vcl-ended"), "the program's end")
@@ -559,7 +610,9 @@ class Devices(unittest.TestCase):
         # Outside the window the page scrolls as ever: the test could see it.
         self.js("document.activeElement.blur()")
         ActionChains(self.driver, duration=0).send_keys(Keys.PAGE_DOWN).perform()
-        self.wait(lambda: self.js("return scrollY") > 0, "the page scrolled outside the window")
+        self.wait(lambda: self.js("return scrollY") > 0, lambda: "the page scrolled outside the window, not %r" % (
+            self.js("return [document.activeElement.id || document.activeElement.tagName, scrollY,"
+                    "document.getElementById('vcl-desktop').scrollTop]"),))
 
     # --- forced colours and dark -------------------------------------------------
 
