@@ -11,10 +11,13 @@ import signal
 import sys
 import tempfile
 import threading
+import unittest
 from contextlib import contextmanager
 
 from selenium import webdriver
+from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.support.ui import WebDriverWait
 
 CHROMEDRIVER = "/usr/bin/chromedriver"
 FLAGS = [
@@ -132,3 +135,41 @@ def chromium(extra_flags=()):
                 os.kill(process.pid, signal.SIGKILL)
                 process.wait()
             shutil.rmtree(profile, ignore_errors=True)
+
+
+class BrowserCase(unittest.TestCase):
+    """What the page tests share: waiting for a condition, and scripts and
+    DevTools commands in the page of `self.driver`."""
+
+    TIMEOUT = 10  # seconds for any awaited change
+    POLL = 0.5  # seconds between two looks
+
+    def wait(self, condition, what):
+        """Waits for `condition`; `what` (a text, or a function giving one
+        once the wait is over) says what was waited for."""
+        try:
+            return WebDriverWait(self.driver, self.TIMEOUT, poll_frequency=self.POLL).until(lambda d: condition())
+        except TimeoutException:
+            self.fail("waited in vain for " + (what() if callable(what) else what))
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+
+class SiteCase(BrowserCase):
+    """One server for the folder SITE and one browser, for all of a class's
+    tests; the test's main sets SITE."""
+
+    SITE = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls._server = serving([cls.SITE])
+        cls.site = cls._server.__enter__()
+        cls._browser = chromium()
+        cls.driver = cls._browser.__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls._browser.__exit__(None, None, None)
+        cls._server.__exit__(None, None, None)

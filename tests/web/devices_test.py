@@ -12,14 +12,12 @@ import os
 import sys
 import unittest
 
-from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions import interaction
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.actions.pointer_input import PointerInput
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import WebDriverWait
 
 import browser
 
@@ -135,18 +133,9 @@ def report(what, value):
     print("measured: %s: %s" % (what, value), flush=True)
 
 
-class Devices(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls._server = browser.serving([SITE])
-        cls.site = cls._server.__enter__()
-        cls._browser = browser.chromium()
-        cls.driver = cls._browser.__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls._browser.__exit__(None, None, None)
-        cls._server.__exit__(None, None, None)
+class Devices(browser.SiteCase):
+    TIMEOUT = TIMEOUT
+    POLL = 0.02
 
     def setUp(self):
         self.driver.get_log("browser")  # what earlier tests left
@@ -161,15 +150,6 @@ class Devices(unittest.TestCase):
         self.assertEqual(severe, [])
 
     # --- helpers -----------------------------------------------------------
-
-    def wait(self, condition, what):
-        try:
-            return WebDriverWait(self.driver, TIMEOUT, poll_frequency=0.02).until(lambda d: condition())
-        except TimeoutException:
-            self.fail("waited in vain for " + (what() if callable(what) else what))
-
-    def js(self, script, *args):
-        return self.driver.execute_script(script, *args)
 
     def cdp(self, command, args=None):
         return self.driver.execute_cdp_cmd(command, args or {})
@@ -714,6 +694,7 @@ if __name__ == "__main__":
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     SITE = sys.argv[1]
+    Devices.SITE = SITE
     if not os.path.isfile(os.path.join(SITE, "index.html")):
         sys.exit("devices_test.py: %s has no index.html: run bash tools/test_web.sh" % SITE)
     sys.argv[1:] = []

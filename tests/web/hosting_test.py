@@ -23,10 +23,8 @@ import tempfile
 import unittest
 import urllib.request
 
-from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
-from selenium.webdriver.support.ui import WebDriverWait
 
 import browser
 
@@ -51,7 +49,9 @@ def site_file(pattern):
     return os.path.basename(found[0])
 
 
-class Hosting(unittest.TestCase):
+class Hosting(browser.BrowserCase):
+    TIMEOUT = TIMEOUT
+
     def setUp(self):
         self.script = site_file("caesar.*.js")
         self.module = site_file("caesar.*.wasm")
@@ -68,14 +68,6 @@ class Hosting(unittest.TestCase):
         self.driver = self.stack.enter_context(browser.chromium())
         self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH_POLICY})
 
-    def wait(self, condition, what):
-        try:
-            return WebDriverWait(self.driver, TIMEOUT).until(lambda d: condition())
-        except TimeoutException:
-            self.fail("waited in vain for " + (what() if callable(what) else what))
-
-    def js(self, script, *args):
-        return self.driver.execute_script(script, *args)
 
     def assert_no_errors(self, *expected):
         """No severe console entry but those matching one of `expected`

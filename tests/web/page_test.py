@@ -12,10 +12,8 @@ import sys
 import unittest
 
 from selenium.webdriver.common.action_chains import ActionChains
-from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import WebDriverWait
 
 import browser
 
@@ -23,29 +21,8 @@ SITE = AXE = None
 TIMEOUT = 10  # seconds for any awaited change
 
 
-class Page(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls._server = browser.serving([SITE])
-        cls.site = cls._server.__enter__()
-        cls._browser = browser.chromium()
-        cls.driver = cls._browser.__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls._browser.__exit__(None, None, None)
-        cls._server.__exit__(None, None, None)
-
-    def wait(self, condition, what):
-        """Waits for `condition`; `what` (a text, or a function giving one
-        once the wait is over) says what was waited for."""
-        try:
-            return WebDriverWait(self.driver, TIMEOUT).until(lambda d: condition())
-        except TimeoutException:
-            self.fail("waited in vain for " + (what() if callable(what) else what))
-
-    def js(self, script, *args):
-        return self.driver.execute_script(script, *args)
+class Page(browser.SiteCase):
+    TIMEOUT = TIMEOUT
 
     def open_window(self):
         self.driver.get(self.site.url)
@@ -275,6 +252,7 @@ if __name__ == "__main__":
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     SITE, AXE = sys.argv[1], sys.argv[2]
+    Page.SITE = SITE
     for needed in (os.path.join(SITE, "index.html"), AXE):
         if not os.path.isfile(needed):
             sys.exit("page_test.py: %s is missing: run bash tools/test_web.sh" % needed)

@@ -11,32 +11,10 @@
 set -u -o pipefail
 exe=${1:?usage: dpi_session.sh CAESAR_EXE WINDOW_PROBE_EXE}
 probe=${2:?}
-readonly TITLE="CÄSAR-Chiffrierung" DPI=144
-readonly WINE=${CAESAR_WINE64:-/usr/lib/wine/wine64}
-[ -n "${DISPLAY:-}" ] && [ -n "${WINEPREFIX:-}" ] ||
-  { echo "FAIL: no DISPLAY or WINEPREFIX (run it under tests/support/xsession.py run --wine-from)"; exit 1; }
-
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/caesar-dpi-session.XXXXXX")
-failed=0
-trap 'rm -rf "$tmp"' EXIT
-fail() {
-  echo "FAIL: $*"
-  failed=1
-}
-ok() { echo "ok:   $*"; }
-wait_for() {
-  local seconds=$1
-  shift
-  local deadline=$((SECONDS + seconds))
-  until "$@" >/dev/null 2>&1; do
-    [ $SECONDS -lt $deadline ] || return 1
-    sleep 0.1
-  done
-}
+readonly DPI=144
+. "$(dirname "$0")/session_lib.sh" dpi-session
 probe() { "$WINE" "$probe" "$@" "$TITLE" 2>/dev/null | tr -d '\r'; }
 shows() { probe | grep -xF "$1" >/dev/null; }
-window_id() { xdotool search --onlyvisible --name "^$TITLE\$" 2>/dev/null | head -1; }
-managed() { wmctrl -l | grep -F "$TITLE" >/dev/null; }
 # A designed length at 144 DPI, rounded half away from zero.
 at() { echo $((($1 * DPI + ($1 < 0 ? -48 : 48)) / 96)); }
 # near SHOWN DESIGNED: SHOWN is DESIGNED at 144 DPI, give or take a pixel.

@@ -15,30 +15,7 @@
 set -u -o pipefail
 exe=${1:?usage: wine_session.sh CAESAR_EXE WINDOW_PROBE_EXE}
 probe=${2:?}
-readonly TITLE="CÄSAR-Chiffrierung"
-readonly WINE=${CAESAR_WINE64:-/usr/lib/wine/wine64}
-[ -n "${DISPLAY:-}" ] && [ -n "${WINEPREFIX:-}" ] ||
-  { echo "FAIL: no DISPLAY or WINEPREFIX (run it under tests/support/xsession.py run --wine-from)"; exit 1; }
-
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/caesar-wine-session.XXXXXX")
-failed=0
-trap 'rm -rf "$tmp"' EXIT
-fail() {
-  echo "FAIL: $*"
-  failed=1
-}
-ok() { echo "ok:   $*"; }
-
-# wait_for SECONDS COMMAND...: polls COMMAND until it succeeds.
-wait_for() {
-  local seconds=$1
-  shift
-  local deadline=$((SECONDS + seconds))
-  until "$@" >/dev/null 2>&1; do
-    [ $SECONDS -lt $deadline ] || return 1
-    sleep 0.1
-  done
-}
+. "$(dirname "$0")/session_lib.sh" wine-session
 probe() { "$WINE" "$probe" "$TITLE" 2>/dev/null | tr -d '\r'; }
 # shows LINE: the probe's report holds LINE (a control's class, place,
 # enabled flag and text, or the frame's line).
@@ -47,9 +24,7 @@ shows() { probe | grep -xF "$1" >/dev/null; }
 # the controls holds LINE ("CLASS LEFT TOP ROLE NAME = VALUE").
 accessible() { "$WINE" "$probe" --accessible "$TITLE" 2>/dev/null | tr -d '\r'; }
 reads() { accessible | grep -xF "$1" >/dev/null; }
-window_id() { xdotool search --onlyvisible --name "^$TITLE\$" 2>/dev/null | head -1; }
 has_window() { [ -n "$(window_id)" ]; }
-managed() { wmctrl -l | grep -F "$TITLE" >/dev/null; }
 # The window as Windows sees it: there, even when minimised (unmapped in X).
 has_win32_window() { probe | sed -n 1p | grep ' ' >/dev/null; }
 

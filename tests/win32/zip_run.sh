@@ -12,24 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 exe64=${1:?usage: zip_run.sh EXE64 EXE32 WINDOW_PROBE_EXE}
 exe32=${2:?} probe_exe=${3:?}
-readonly TITLE="CÄSAR-Chiffrierung"
-readonly WINE=${CAESAR_WINE64:-/usr/lib/wine/wine64}
-[ -n "${DISPLAY:-}" ] && [ -n "${WINEPREFIX:-}" ] ||
-  { echo "FAIL: no DISPLAY or WINEPREFIX (run it under tests/support/xsession.py run --wine-from)"; exit 1; }
-
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/caesar-zip-run.XXXXXX")
-failed=0
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; failed=1; }
-ok() { echo "ok:   $*"; }
-wait_for() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@" >/dev/null 2>&1; do
-    [ $SECONDS -lt $deadline ] || return 1
-    sleep 0.1
-  done
-}
+. "$here/session_lib.sh" zip-run
 
 bash "$root/packaging/windows/make_zip.sh" "$tmp/caesar.zip" "$exe64" "$exe32" >/dev/null ||
   { echo "FAIL: the zip could not be made"; exit 1; }
