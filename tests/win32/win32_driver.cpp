@@ -260,7 +260,10 @@ class TWin32Driver : public TDriver {
   void Settle() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) && std::chrono::steady_clock::now() < deadline)
+    // Out of time before a message is taken, never after: one taken and
+    // left unhandled would be input lost (a click's press, on a machine
+    // slow enough to use up the time).
+    while (std::chrono::steady_clock::now() < deadline && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
       if (message.message != WM_QUIT) Handle(message);
   }
   void Close() {
