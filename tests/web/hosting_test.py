@@ -219,11 +219,12 @@ class Hosting(browser.BrowserCase):
         self.click(".vcl-failed a")
         self.wait_for_window()
         self.encrypt()
-        # What a page from a file may not fetch: its faces and its manifest.
-        self.assert_no_errors(r"Access to (font|manifest) at 'file://[^']*/(fonts/\w+-\w+\.woff2|manifest\.webmanifest)'"
-                              r" from origin 'null' has been blocked by CORS policy",
-                              r"file://\S*/(fonts/\w+-\w+\.woff2|manifest\.webmanifest) - "
-                              r"Failed to load resource: net::ERR_FAILED")
+        # What a page from a file may not fetch: its faces, its manifest and
+        # the module its head preloads.
+        fetched = r"(fonts/\w+-\w+\.woff2|manifest\.webmanifest|%s)" % re.escape(self.module)
+        self.assert_no_errors(r"Access to (font|manifest|link element resource) at 'file://[^']*/%s'"
+                              r" from origin 'null' has been blocked by CORS policy" % fetched,
+                              r"file://\S*/%s - Failed to load resource: net::ERR_FAILED" % fetched)
 
     # -- the single-file page ------------------------------------------------
 
@@ -265,6 +266,13 @@ class Hosting(browser.BrowserCase):
         self.start(headers={"Content-Security-Policy": CSP})
         self.driver.get(self.site.url)
         self.wait_for_window()
+        # The page's preloads of the script and the module are what the
+        # program uses: each file came once, not a second time for a
+        # preload whose request did not match the program's own.
+        fetched = self.js("return performance.getEntriesByType('resource').map(function (e) {"
+                          "  return [e.name.replace(/^.*\\//, ''), e.initiatorType]; })")
+        for file in (self.script, self.module):
+            self.assertEqual([kind for name, kind in fetched if name == file], ["link"], file)
         self.encrypt()
         self.wait(lambda: self.js("return !!navigator.serviceWorker.controller"), "the service worker")
         self.assert_no_violations()

@@ -192,11 +192,18 @@ def main():
     head = ['<meta name="theme-color" content="%s">' % THEME,
             '<link rel="manifest" href="manifest.webmanifest">',
             '<link rel="icon" href="%s" type="image/png">' % FAVICON]
+    # Everything the first frame needs starts downloading with the page,
+    # not one file behind another. The loader first and at high priority:
+    # a deferred script is otherwise asked for last, after the preloads,
+    # and the program starts only once it has run. The module's preload has
+    # the credentials mode of program.js's fetch (same-origin, which is what
+    # crossorigin asks for), or the browser would fetch it a second time.
+    head += ['<script src="%s" data-program="%s" data-module="%s" data-single="%s" defer fetchpriority="high">'
+             '</script>' % (loader_name, script_name, module_name, single_name),
+             '<link rel="preload" href="%s" as="fetch" type="application/wasm" crossorigin>' % module_name,
+             '<link rel="preload" href="%s" as="script">' % script_name]
     head += ['<link rel="preload" href="%s" as="font" type="font/woff2" crossorigin>' % f for f in fonts]
-    head += ['<link rel="preload" href="%s" as="script">' % script_name,
-             '<link rel="stylesheet" href="%s">' % css_name,
-             '<script src="%s" data-program="%s" data-module="%s" data-single="%s" defer></script>'
-             % (loader_name, script_name, module_name, single_name)]
+    head += ['<link rel="stylesheet" href="%s">' % css_name]
     index = (template.replace("@TITLE@", title).replace("@HEAD@", "\n".join(head)).replace("@SCRIPTS@\n", ""))
     with open(os.path.join(out, "index.html"), "w", encoding="utf-8") as f:
         f.write(index)
