@@ -55,10 +55,12 @@ var box = document.getElementById(arguments[0]);
 var value = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value');
 var pending = null;
 window.vclClicks = [];
-window.addEventListener('mousedown', function (e) {
+// Both pages step on the press's pointer event (the program cancels the
+// mouse events that would follow it).
+window.addEventListener('pointerdown', function (e) {
   pending = {start: e.timeStamp, handlerFrom: performance.now()};
 }, true);
-document.addEventListener('mousedown', function () {
+document.addEventListener('pointerdown', function () {
   if (pending) pending.handlerTo = performance.now();
 });
 Object.defineProperty(box, 'value', {
