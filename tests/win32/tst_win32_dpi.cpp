@@ -18,6 +18,7 @@
 #include <string>
 
 #include "caesar/caesar.h"
+#include "pump_until.h"
 #include "vcl/application.h"
 #include "vcl/win32/backend.h"
 #include "vcl/win32/peer.h"
@@ -89,21 +90,6 @@ testing::AssertionResult Near(const char* what, int shown, double wanted, UINT d
   const double slack = dpi == 96 ? 0.0 : 1.0;
   if (std::abs(shown - wanted) <= slack) return testing::AssertionSuccess();
   return testing::AssertionFailure() << what << " is " << shown << ", designed " << wanted << " at " << dpi << " DPI";
-}
-
-// Handles messages until `condition` holds or 5 s pass.
-bool PumpUntil(const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    MsgWaitForMultipleObjectsEx(0, nullptr, 20, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-  }
-  return true;
 }
 
 UINT SessionDpi() {

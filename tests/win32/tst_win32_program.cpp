@@ -15,6 +15,7 @@
 #include <string>
 
 #include "caesar/caesar.h"
+#include "pump_until.h"
 #include "vcl/application.h"
 #include "vcl/win32/backend.h"
 #include "vcl/win32/peer.h"
@@ -104,21 +105,6 @@ TEST(Win32Program, RunsOnTheCommonControlsOfVersionSix) {
   ImageList_Destroy(pictures);
   EXPECT_TRUE(set);
   EXPECT_EQ(got.himl, pictures);
-}
-
-// Handles messages until `condition` holds or 5 s pass.
-bool PumpUntil(const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    MsgWaitForMultipleObjectsEx(0, nullptr, 20, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-  }
-  return true;
 }
 
 RECT WorkArea(HWND window) {

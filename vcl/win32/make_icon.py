@@ -135,8 +135,8 @@ def main(argv):
         print(__doc__, file=sys.stderr)
         return 2
     convert, folder, name, first_id, frames = argv[0], argv[1], argv[2], int(argv[3]), []
-    for spec in argv[4:]:
-        source, size = spec.rsplit(":", 1)
+    for frame in argv[4:]:
+        source, size = frame.rsplit(":", 1)
         frames.append((int(size), encode(render(convert, source, int(size)))))
     frames.sort(key=lambda frame: frame[0])
     base = os.path.join(folder, name)
