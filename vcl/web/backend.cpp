@@ -4,8 +4,11 @@
 #include <emscripten/eventloop.h>
 
 
+#include <algorithm>
+
 #include "vcl/label.h"
 #include "vcl/static_text.h"
+#include "vcl/web/accessibility.h"
 #include "vcl/web/bit_btn_peer.h"
 #include "vcl/web/form_peer.h"
 #include "vcl/web/radio_group_peer.h"
@@ -155,6 +158,29 @@ void TWebBackend::ShowError(const std::string& title, const std::string& message
   FDesktop.call<void>("appendChild", dialog);
   dialog.call<void>("showModal");
 }
+
+void TWebBackend::DeliverInput(const std::function<void()>& action) {
+  ++FInputDepth;
+  Deliver(action);
+  if (--FInputDepth > 0) return;
+  // (A peer's writing may make another due: each is taken off as it goes.)
+  while (!FAccessibilityDue.empty()) {
+    const TWebPeer* peer = FAccessibilityDue.front();
+    FAccessibilityDue.erase(FAccessibilityDue.begin());
+    ApplyAccessibleInfo(*peer);
+  }
+}
+
+void TWebBackend::AccessibilityChanged(const TWebPeer& peer) {
+  if (FInputDepth == 0) {
+    ApplyAccessibleInfo(peer);
+    return;
+  }
+  if (std::find(FAccessibilityDue.begin(), FAccessibilityDue.end(), &peer) == FAccessibilityDue.end())
+    FAccessibilityDue.push_back(&peer);
+}
+
+void TWebBackend::PeerGone(const TWebPeer& peer) { std::erase(FAccessibilityDue, &peer); }
 
 void TWebBackend::ReleaseInput() {
   if (FHeld) FHeld->Release();

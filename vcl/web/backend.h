@@ -10,6 +10,7 @@
 
 namespace vcl::web {
 
+class TWebPeer;
 class TWebUpDownPeer;
 
 // The DOM backend: each form is a window-like frame on the page, each
@@ -43,6 +44,19 @@ class TWebBackend : public TBackend {
   void ArrowHeld(TWebUpDownPeer* peer) { FHeld = peer; }
   TWebUpDownPeer* HeldArrow() const { return FHeld; }
 
+  // Runs a user's input through Deliver. What the input changes in the
+  // accessibility attributes goes to the page once, when the input has
+  // been handled: a step changes an arrow pair's position and then its
+  // box's letter, and assistive technology reads the page between tasks
+  // only, so one write of the attributes says the same, and the letter,
+  // which the user is looking at, changes first.
+  void DeliverInput(const std::function<void()>& action);
+  // The accessibility attributes of `peer` are due: written now, or when
+  // the input being handled has been.
+  void AccessibilityChanged(const TWebPeer& peer);
+  // `peer` is going: nothing is written for it any more.
+  void PeerGone(const TWebPeer& peer);
+
  private:
   // One maker for the peer class P of the control class C.
   template <class P, class C>
@@ -61,6 +75,8 @@ class TWebBackend : public TBackend {
   int FRepeatDelay = 400;
   int FRepeatInterval = 60;
   TWebUpDownPeer* FHeld = nullptr;
+  int FInputDepth = 0;  // inputs being handled, one inside another
+  std::vector<const TWebPeer*> FAccessibilityDue;
   std::vector<TErrorBox> FErrorBoxes;
   int FErrorBoxesShown = 0;  // numbers each box's ids
 };

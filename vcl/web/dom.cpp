@@ -1,6 +1,6 @@
 #include "vcl/web/dom.h"
 
-#include <emscripten/bind.h>
+#include <emscripten/emscripten.h>
 
 namespace vcl::web {
 
@@ -24,6 +24,16 @@ void RemoveAttribute(val element, const char* name) {
   element.call<void>("removeAttribute", std::string(name));
 }
 
+namespace {
+
+EM_JS(int, vcl_int_property, (emscripten::EM_VAL object, const char* name), {
+  return Emval.toValue(object)[UTF8ToString(name)] | 0;
+});
+
+}  // namespace
+
+int IntProperty(const val& object, const char* name) { return vcl_int_property(object.as_handle(), name); }
+
 std::string AssetUrl(const std::string& path) {
   val assets = val::module_property("vclAssets");
   if (!assets.isUndefined() && !assets.isNull()) {
@@ -37,20 +47,21 @@ TListener::TListener(val target, std::string type, std::function<void(val)> hand
     : FTarget(std::move(target)), FType(std::move(type)), FHandler(std::move(handler)), FCapture(capture) {
   // The JS side holds only this object's address; the destructor takes the
   // function off the target before the address goes stale.
-  FFunction = val::module_property("vclDispatch")
-                  .call<val>("bind", val::null(), reinterpret_cast<std::uintptr_t>(this));
+  FFunction = val::module_property("vclListener")(reinterpret_cast<std::uintptr_t>(this));
   FTarget.call<void>("addEventListener", FType, FFunction, FCapture);
 }
 
 TListener::~TListener() { FTarget.call<void>("removeEventListener", FType, FFunction, FCapture); }
 
 void TListener::Dispatch(std::uintptr_t self, val event) {
-  reinterpret_cast<TListener*>(self)->FHandler(std::move(event));
+  // A copy runs: the handler may free its own listener (an arrow's moves
+  // end the hold that listens to them).
+  const std::function<void(val)> handler = reinterpret_cast<TListener*>(self)->FHandler;
+  handler(std::move(event));
 }
 
 TTimer::TTimer(int ms, std::function<void()> handler) : FHandler(std::move(handler)) {
-  val fire = val::module_property("vclTimer").call<val>("bind", val::null(), reinterpret_cast<std::uintptr_t>(this));
-  FId = val::global("setTimeout")(fire, ms);
+  FId = val::module_property("vclSetTimer")(reinterpret_cast<std::uintptr_t>(this), ms);
 }
 
 TTimer::~TTimer() { val::global("clearTimeout")(FId); }
@@ -62,9 +73,13 @@ void TTimer::Fire(std::uintptr_t self) {
   handler();
 }
 
-EMSCRIPTEN_BINDINGS(vcl_dom) {
-  emscripten::function("vclDispatch", &TListener::Dispatch);
-  emscripten::function("vclTimer", &TTimer::Fire);
+}  // namespace vcl::web
+
+// The ways in from the page (program.js): plain exports, which an event
+// enters with one call, rather than embind's own functions, which convert
+// each argument on the way.
+extern "C" EMSCRIPTEN_KEEPALIVE void vcl_dispatch(std::uintptr_t self, emscripten::EM_VAL event) {
+  vcl::web::TListener::Dispatch(self, emscripten::val::take_ownership(event));
 }
 
-}  // namespace vcl::web
+extern "C" EMSCRIPTEN_KEEPALIVE void vcl_fire(std::uintptr_t self) { vcl::web::TTimer::Fire(self); }

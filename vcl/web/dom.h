@@ -16,6 +16,9 @@ val CreateElement(const std::string& tag, const std::string& className = "");
 void SetPixels(val element, const char* property, int value);
 void SetAttribute(val element, const char* name, const std::string& value);
 void RemoveAttribute(val element, const char* name);
+// A whole-number property of `object` (an event's button or pointer), read
+// in one call into the page: through val, a read is four.
+int IntProperty(const val& object, const char* name);
 // The address of the page's file at `path` (relative to the page): the
 // path itself, or the data: address that a page carrying its files inline
 // (the single-file page) gives it in Module.vclAssets.
@@ -29,7 +32,7 @@ class TListener {
   TListener(const TListener&) = delete;
   TListener& operator=(const TListener&) = delete;
 
-  // For the bound JS function: runs the handler of the listener at `self`.
+  // For the page's listener function: runs the handler of the listener at `self`.
   static void Dispatch(std::uintptr_t self, val event);
 
  private:
@@ -49,7 +52,7 @@ class TTimer {
   TTimer(const TTimer&) = delete;
   TTimer& operator=(const TTimer&) = delete;
 
-  // For the bound JS function.
+  // For the page's timer function.
   static void Fire(std::uintptr_t self);
 
  private:

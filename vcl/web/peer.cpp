@@ -10,6 +10,7 @@ TWebPeer::TWebPeer(TWebBackend& backend, TControl& control, val element)
     : FBackend(backend), FControl(control), FElement(std::move(element)) {}
 
 TWebPeer::~TWebPeer() {
+  FBackend.PeerGone(*this);
   // Listeners first: taking a focused element away may fire events.
   FListeners.clear();
   FElement.call<void>("remove");
@@ -70,7 +71,9 @@ void TWebPeer::Listen(val target, const char* type, std::function<void(val)> han
   FListeners.push_back(std::make_unique<TListener>(target, type, std::move(handler), capture));
 }
 
-void TWebPeer::Deliver(const std::function<void()>& action) { FBackend.Deliver(action); }
+void TWebPeer::Deliver(const std::function<void()>& action) { FBackend.DeliverInput(action); }
+
+void TWebPeer::AccessibilityChanged() const { FBackend.AccessibilityChanged(*this); }
 
 int TWebPeer::TabIndex() const {
   auto* win = dynamic_cast<const TWinControl*>(&FControl);

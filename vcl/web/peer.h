@@ -51,6 +51,9 @@ class TWebPeer {
   // Only for attributes that nothing else on the page writes.
   void SetElementAttribute(const char* name, const std::string& value) const;
   void RemoveElementAttribute(const char* name) const;
+  // The control's accessibility attributes are to be written again (see
+  // TWebBackend::AccessibilityChanged).
+  void AccessibilityChanged() const;
 
  protected:
   // A new element of `tag` for `control`, with its id, already inside its

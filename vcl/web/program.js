@@ -72,3 +72,12 @@ if (typeof window === 'object') {
     return {};
   };
 }
+
+// A listener's and a timer's way into the program (vcl/web/dom.cpp): the
+// event goes in as a handle that the program then owns.
+Module['vclListener'] = function (self) {
+  return function (event) { _vcl_dispatch(self, Emval.toHandle(event)); };
+};
+Module['vclSetTimer'] = function (self, ms) {
+  return setTimeout(function () { _vcl_fire(self); }, ms);
+};

@@ -52,7 +52,7 @@ void TWebEditPeer::SyncText() {
   Element().set("value", Control().Text());
   // The arrow pair that shows its value in this box reads it from here.
   if (TUpDown* arrows = ArrowsReading(static_cast<TEdit&>(Control())))
-    if (TWebPeer* peer = Of(*arrows)) ApplyAccessibleInfo(*peer);
+    if (TWebPeer* peer = Of(*arrows)) peer->AccessibilityChanged();
 }
 
 }  // namespace vcl::web

@@ -1,6 +1,5 @@
 #include "vcl/web/up_down_peer.h"
 
-#include "vcl/web/accessibility.h"
 #include "vcl/web/backend.h"
 
 namespace vcl::web {
@@ -8,7 +7,11 @@ namespace vcl::web {
 TWebUpDownPeer::TWebUpDownPeer(TWebBackend& backend, TUpDown& control)
     : TWebPeerOf(backend, control, CreateIn(backend, control, "div", "vcl-updown")),
       FUp(CreateElement("div", "vcl-arrow vcl-up")),
-      FDown(CreateElement("div", "vcl-arrow vcl-down")) {
+      FDown(CreateElement("div", "vcl-arrow vcl-down")),
+      // One event for every press: an event whose dispatch has ended can
+      // be dispatched again, and a press then makes none.
+      FPressEvent(val::global("Event").new_(val("vcl-press"))),
+      FShownPosition(control.StoredPosition()) {
   val spin = Element();
   SetAttribute(spin, "role", "spinbutton");
   for (val* arrow : {&FUp, &FDown}) {
@@ -19,7 +22,6 @@ TWebUpDownPeer::TWebUpDownPeer(TWebBackend& backend, TUpDown& control)
   for (TUDBtnType button : {btNext, btPrev}) {
     val arrow = Arrow(button);
     Listen(arrow, "pointerdown", [this, button](val event) { Hold(button, event); });
-    Listen(arrow, "pointermove", [this](val event) { Moved(event); });
     for (const char* type : {"pointerup", "pointercancel", "lostpointercapture"})
       Listen(arrow, type, [this, button](val event) { LetGo(button, event); });
     // What a press brings after it: a mouse's own press would move the
@@ -34,30 +36,39 @@ TWebUpDownPeer::TWebUpDownPeer(TWebBackend& backend, TUpDown& control)
 TWebUpDownPeer::~TWebUpDownPeer() { Release(); }
 
 std::int16_t TWebUpDownPeer::Position() const {
-  val now = Element().call<val>("getAttribute", std::string("aria-valuenow"));
-  return now.isString() ? static_cast<std::int16_t>(std::stoi(now.as<std::string>())) : UpDown().StoredPosition();
+  // Nothing but this peer writes the spin button's value: it is the one
+  // kept here, read without a call into the page.
+  return FShownPosition;
 }
 
 void TWebUpDownPeer::Hold(TUDBtnType button, val event) {
   // A mouse's main button, a finger, a pen's tip.
-  if (event["button"].as<int>() != 0) return;
+  if (IntProperty(event, "button") != 0) return;
   // A press on an arrow leaves the focus where it is, and starts no
   // selection or scrolling.
   event.call<void>("preventDefault");
   Release();
+  const int pointer = IntProperty(event, "pointerId");
   FHeldButton = button;
-  FPointer = event["pointerId"].as<int>();
+  FPointer = pointer;
+  Backend().ArrowHeld(this);
+  // The step before the rest of the hold, so that the letter changes as
+  // early in the press as it can. The step's handler may end the arrows'
+  // life, or let go of them (an error box): then nothing is left to hold.
+  Press(button);
+  if (Backend().HeldArrow() != this || FPointer != pointer) return;
   FShownPressed = button == btNext ? &FUp : &FDown;
   // Held until this pointer lets go, wherever it is let go.
   FShownPressed->call<void>("setPointerCapture", FPointer);
+  // Moves matter only while an arrow is held: a mouse passing over the
+  // arrows does not call into the program.
+  FMoves = std::make_unique<TListener>(*FShownPressed, "pointermove", [this](val moved) { Moved(moved); });
   (*FShownPressed)["classList"].call<void>("add", std::string("vcl-pressed"));
-  Backend().ArrowHeld(this);
   FTimer = std::make_unique<TTimer>(Backend().RepeatDelay(), [this] { Repeat(); });
-  Press(button);
 }
 
 void TWebUpDownPeer::Moved(val event) {
-  if (FPointer < 0 || event["pointerId"].as<int>() != FPointer) return;
+  if (FPointer < 0 || IntProperty(event, "pointerId") != FPointer) return;
   // Moved off the arrow (or its target, where that is larger), the press
   // ends, as a toolkit's arrow lets go of a mouse dragged off it.
   val at = Document().call<val>("elementFromPoint", event["clientX"], event["clientY"]);
@@ -66,7 +77,7 @@ void TWebUpDownPeer::Moved(val event) {
 
 void TWebUpDownPeer::LetGo(TUDBtnType button, val event) {
   // (The capture an arrow loses to a new press is not the new press's.)
-  if (button == FHeldButton && event["pointerId"].as<int>() == FPointer) Release();
+  if (button == FHeldButton && IntProperty(event, "pointerId") == FPointer) Release();
 }
 
 void TWebUpDownPeer::Repeat() {
@@ -75,14 +86,14 @@ void TWebUpDownPeer::Repeat() {
 }
 
 void TWebUpDownPeer::Press(TUDBtnType button) {
-  (button == btNext ? FUp : FDown)
-      .call<bool>("dispatchEvent", val::global("Event").new_(std::string("vcl-press")));
+  (button == btNext ? FUp : FDown).call<void>("dispatchEvent", FPressEvent);
   // Last: the step's handler may end the arrows' life.
   Deliver([this, button] { UpDown().ArrowPressed(button); });
 }
 
 void TWebUpDownPeer::Release() {
   FTimer.reset();
+  FMoves.reset();
   if (FPointer >= 0) {
     val arrow = Arrow(FHeldButton);
     if (arrow.call<bool>("hasPointerCapture", FPointer)) arrow.call<void>("releasePointerCapture", FPointer);
@@ -101,18 +112,17 @@ void TWebUpDownPeer::SyncTabStop() {
 void TWebUpDownPeer::Sync(TChange what) {
   switch (what) {
     case TChange::Position:
-      // Its own attribute first: the core reads the live position from it.
-      SetElementAttribute("aria-valuenow", std::to_string(UpDown().StoredPosition()));
-      ApplyAccessibleInfo(*this);
+      FShownPosition = UpDown().StoredPosition();
+      AccessibilityChanged();
       break;
     case TChange::Range:
     case TChange::FocusControl:
-      ApplyAccessibleInfo(*this);
+      AccessibilityChanged();
       break;
     case TChange::Enabled:
       TWebPeerOf::Sync(what);
       SyncTabStop();
-      ApplyAccessibleInfo(*this);
+      AccessibilityChanged();
       if (!UpDown().Enabled()) Release();
       break;
     default:

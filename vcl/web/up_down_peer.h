@@ -40,12 +40,16 @@ class TWebUpDownPeer : public TWebPeerOf<TUpDownPeer> {
 
   val FUp;
   val FDown;
+  val FPressEvent;  // "vcl-press"
   TUDBtnType FHeldButton = btNext;
   int FPointer = -1;  // the pointer holding an arrow, or -1
   // The arrow that shows itself pressed, if one does: a press and a
   // release then touch that arrow's classes alone.
   val* FShownPressed = nullptr;
   std::unique_ptr<TTimer> FTimer;
+  std::unique_ptr<TListener> FMoves;  // the held arrow's pointer moves
+  // The position the spin button shows.
+  std::int16_t FShownPosition;
 };
 
 }  // namespace vcl::web
