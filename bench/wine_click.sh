@@ -106,7 +106,7 @@ measure() {
   # steadier on a busy machine than the latencies.
   echo "$((($(cpu_ns "$pid") - p0) / (clicks + WARMUP))) $((($(cpu_ns "$server") - s0) / (clicks + WARMUP)))" \
     "$((($(io_calls "$pid") - i0) / (clicks + WARMUP)))" >"$file.cpu"
-  tail -n +$((WARMUP + 1)) "$file.all" >"$file"
+  tail -n +$((WARMUP + 1)) "$file.all" >"$file.ms"
   rm -f "$file.all"
   wmctrl -c "$TITLE"
   wait "$pid" || die "$exe did not end cleanly"
@@ -128,8 +128,8 @@ for r in $(seq "$rounds"); do
     if [ "$who" = program ]; then exe=$program; else exe=$plain; fi
     measure "$exe" "$work/$who.$r"
   done
-  read -r pp50 pp99 < <(stats "$work/program.$r")
-  read -r bp50 bp99 < <(stats "$work/plain.$r")
+  read -r pp50 pp99 < <(stats "$work/program.$r.ms")
+  read -r bp50 bp99 < <(stats "$work/plain.$r.ms")
   read -r pcpu pserver pio <"$work/program.$r.cpu"
   read -r bcpu bserver bio <"$work/plain.$r.cpu"
   awk -v r="$r" -v a="$pp50" -v b="$pp99" -v c="$bp50" -v d="$bp99" -v e="$pcpu" -v f="$pserver" -v g="$bcpu" \
@@ -139,8 +139,8 @@ for r in $(seq "$rounds"); do
     printf "         per click: program %.0f us cpu + wineserver %.0f us, %d reads and writes | plain %.0f us + %.0f us, %d\n",
       e / 1000, f / 1000, i, g / 1000, h / 1000, j }'
 done
-read -r pp50 pp99 < <(stats "$work"/program.*)
-read -r bp50 bp99 < <(stats "$work"/plain.*)
+read -r pp50 pp99 < <(stats "$work"/program.*.ms)
+read -r bp50 bp99 < <(stats "$work"/plain.*.ms)
 awk -v a="$pp50" -v b="$pp99" -v c="$bp50" -v d="$bp99" -v n=$((rounds * clicks)) 'BEGIN {
   printf "all %d clicks: program p50 %.2f ms p99 %.2f ms | plain p50 %.2f ms p99 %.2f ms | ratio p50 %.2fx p99 %.2fx\n",
     n, a, b, c, d, a / c, b / d }'

@@ -82,10 +82,13 @@ TShowState TWin32Backend::LaunchShowState() const {
 
 namespace {
 
-// Messages that neither move the focus nor act on it: painting and the
-// mouse passing over. They come several times for each click, and asking
-// where the focus is costs a round trip to the window server under Wine.
-bool LeavesFocus(UINT message) { return message == WM_PAINT || message == WM_MOUSEMOVE || message == WM_NCMOUSEMOVE; }
+// Messages that neither move the focus nor act on it: painting, the mouse
+// passing over, and timers (an arrow's repeat). They come several times for
+// each click, and asking where the focus is costs a round trip to the
+// window server under Wine.
+bool LeavesFocus(UINT message) {
+  return message == WM_PAINT || message == WM_MOUSEMOVE || message == WM_NCMOUSEMOVE || message == WM_TIMER;
+}
 
 }  // namespace
 
@@ -96,10 +99,9 @@ void TWin32Backend::HandleMessage(MSG& message) {
   }
   HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
   TWin32FormPeer* form = root ? TWin32FormPeer::OfWindow(root) : nullptr;
-  if (form) {
-    form->ReportFocus();
-    if (form->PreTranslate(message)) return;
-  }
+  // (What the focus did before this message matters only to a key that the
+  // form takes, and PreTranslate asks for it then.)
+  if (form && form->PreTranslate(message)) return;
   // Space on a button and the arrow keys among radio items: the platform's
   // dialog navigation, which dispatches whatever it does not use itself.
   if (!form || !IsDialogMessageW(root, &message)) {

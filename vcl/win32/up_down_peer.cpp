@@ -26,7 +26,8 @@ bool FocusCue(TWin32Peer& peer, HWND window, UINT message, WPARAM wParam, LPARAM
       // Over what the control has painted, in solid colour: the same
       // however often it is drawn.
       result = peer.Native(message, wParam, lParam);
-      if (GetFocus() == window && !(SendMessageW(window, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
+      if (static_cast<TWin32UpDownPeer&>(peer).Focused() &&
+          !(SendMessageW(window, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
         HDC dc = message == WM_PAINT ? GetDC(window) : reinterpret_cast<HDC>(wParam);
         RECT r;
         GetClientRect(window, &r);
@@ -36,6 +37,10 @@ bool FocusCue(TWin32Peer& peer, HWND window, UINT message, WPARAM wParam, LPARAM
       return true;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
+      // Kept, not asked for when painting: under Wine each GetFocus is a
+      // round trip to the window server.
+      static_cast<TWin32UpDownPeer&>(peer).SetFocused(message == WM_SETFOCUS);
+      [[fallthrough]];
     case WM_UPDATEUISTATE:
       InvalidateRect(window, nullptr, TRUE);
       return false;

@@ -15,6 +15,9 @@ class TWin32UpDownPeer : public TWin32PeerOf<TUpDownPeer> {
   // Read from the live control.
   std::int16_t Position() const override;
   bool Notify(const NMHDR& header, LRESULT& result) override;
+  // Whether the control has the keyboard focus, as its focus messages say.
+  bool Focused() const { return FFocused; }
+  void SetFocused(bool focused) { FFocused = focused; }
 
  protected:
   void Sync(TChange what) override;
@@ -22,6 +25,8 @@ class TWin32UpDownPeer : public TWin32PeerOf<TUpDownPeer> {
 
  private:
   TUpDown& UpDown() const { return static_cast<TUpDown&>(Control()); }
+
+  bool FFocused = false;
 };
 
 }  // namespace vcl::win32
