@@ -36,8 +36,14 @@ HIMAGELIST StockPicture(TBitBtnKind kind, UINT dpi) {
   HICON greyed = LoadGlyph(name + L"_DISABLED", size);
   HIMAGELIST list = nullptr;
   if (normal && greyed) {
+    // Each picture goes in once and is copied within the list to the
+    // other states: an icon put in is converted anew each time (under Wine
+    // from half a millisecond to several), a copy is a block transfer.
     list = ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 6, 0);
-    for (HICON state : {normal, normal, normal, greyed, normal, normal}) ImageList_ReplaceIcon(list, -1, state);
+    ImageList_SetImageCount(list, 6);
+    ImageList_ReplaceIcon(list, 0, normal);
+    ImageList_ReplaceIcon(list, 3, greyed);
+    for (int state : {1, 2, 4, 5}) ImageList_Copy(list, state, list, 0, ILCF_MOVE);
   }
   if (normal) DestroyIcon(normal);
   if (greyed) DestroyIcon(greyed);
