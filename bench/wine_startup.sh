@@ -83,4 +83,9 @@ for i in $(seq "$pairs"); do
 done
 mp=$(printf '%s\n' "${programs[@]}" | median)
 mb=$(printf '%s\n' "${bares[@]}" | median)
-echo "$pairs pairs, time to the window shown under Wine (median): program $mp ms, bare window $mb ms, ratio $(awk -v p="$mp" -v b="$mb" 'BEGIN {printf "%.2f", p / b}')x"
+# Each pair's own ratio as well: the two of a pair start seconds apart, so
+# that a slow spell of the machine hits both, where the medians of the two
+# columns may come from different spells.
+mr=$(for i in "${!programs[@]}"; do awk -v p="${programs[$i]}" -v b="${bares[$i]}" 'BEGIN {printf "%.4f\n", p / b}'; done | median)
+echo "$pairs pairs, time to the window shown under Wine (median): program $mp ms, bare window $mb ms, ratio $(awk -v p="$mp" -v b="$mb" 'BEGIN {printf "%.2f", p / b}')x;" \
+  "median of the pairs' ratios $(awk -v r="$mr" 'BEGIN {printf "%.2f", r}')x"
