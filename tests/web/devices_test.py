@@ -431,6 +431,39 @@ class Devices(browser.SiteCase):
         self.wait(lambda: self.text("Edit2") == "D", "the key D")
         self.assertEqual(self.presses("UpDown1+"), held)
 
+    def test_a_mouse_dragged_off_a_held_arrow_lets_go_of_it(self):
+        self.emulate(DESKTOP)
+        self.open_window()
+        # Where each pointer move was, and when the page saw it.
+        self.js("vclTest.moves = [];"
+                "addEventListener('pointermove', e => vclTest.moves.push([e.timeStamp, e.clientX, e.clientY]), true);")
+        arrow = self.js("var r = document.querySelector('#Form1-UpDown1 .vcl-up').getBoundingClientRect();"
+                        "return [r.left, r.top, r.right, r.bottom];")
+        x, y = (arrow[0] + arrow[2]) / 2, (arrow[1] + arrow[3]) / 2
+        away = self.centre("#Form1-StaticText3")  # "Arbeitsstand:", nothing that steps
+        mouse = ActionBuilder(self.driver, mouse=PointerInput(interaction.POINTER_MOUSE, "mouse"))
+        mouse.pointer_action.move_to_location(int(x), int(y)).pointer_down().pause(0.1)
+        mouse.pointer_action.move_to_location(int(away[0]), int(away[1])).pause(1.2).pointer_up()
+        mouse.perform()
+        self.wait(lambda: self.js("return vclTest.ups.length") == 1, "the button let go")
+        (_, down), (_, up) = self.js("return [vclTest.downs[0], vclTest.ups[0]]")
+        off = [t for t, mx, my in self.js("return vclTest.moves")
+               if t > down and not (arrow[0] <= mx < arrow[2] and arrow[1] <= my < arrow[3])]
+        self.assertTrue(off, "the page saw no move off the arrow")
+        self.wait(lambda: self.text("Edit1") == chr(ord("A") + self.presses("UpDown1+")), "the letter of the presses")
+        presses = self.presses("UpDown1+")
+        report("presses of a mouse held %.0f ms, %.0f ms of it on the arrow" % (up - down, off[0] - down), presses)
+        # Stepped on the press, and repeated at most until the mouse left:
+        # held on the arrow all along, it would have stepped up to Z.
+        self.assertGreaterEqual(presses, 1)
+        self.assertLessEqual(presses, most_presses(off[0] - down))
+        self.assertLess(most_presses(off[0] - down), most_presses(up - down), "the move off came too late to tell")
+        self.assertFalse(self.js("return document.querySelector('#Form1-UpDown1 .vcl-up').classList.contains('vcl-pressed')"))
+        # Let go, it steps no more: one visible change elsewhere first.
+        ActionChains(self.driver, duration=0).click(self.element("#Form1-UpDown2 .vcl-up")).perform()
+        self.wait(lambda: self.text("Edit2") == "D", "the key D")
+        self.assertEqual(self.presses("UpDown1+"), presses)
+
     def test_a_coarse_pointer_has_arrow_targets_of_24_px(self):
         for size, mobile in ((DESKTOP, False), (PHONE, True)):
             with self.subTest(viewport=size):
