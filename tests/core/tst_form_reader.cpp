@@ -472,40 +472,60 @@ std::string ManyControls(int boxes) {
   return text + "end\n";
 }
 
-// The processor time of the least of three reads, in seconds: what other
-// programs on the machine do only ever adds to it.
-double ReadSeconds(int boxes) {
+// The processor time this program has used, in seconds. (On Windows the C
+// library's clock() is the time since the program started, which the
+// machine's load stretches.)
+double ProcessorSeconds() {
+#ifdef _WIN32
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+#else
+  return double(std::clock()) / CLOCKS_PER_SEC;
+#endif
+}
+
+// The processor time of `reads` reads of a form of `boxes` boxes, the least
+// of three tries: what other programs on the machine do only ever adds to it.
+double ReadSeconds(int boxes, int reads) {
   const std::string text = ManyControls(boxes);
   double least = 1e9;
   for (int run = 0; run < 3; ++run) {
-    TTestForm form;
-    const std::clock_t start = std::clock();
-    ReadForm(form, "TEST", text);
-    least = std::min(least, double(std::clock() - start) / CLOCKS_PER_SEC);
-    // The read has to be whole for its time to mean anything.
-    EXPECT_EQ(form.ComponentCount(), boxes + boxes / 4 + 1);
-    EXPECT_EQ(form.TabList().front()->Name(), "Box1");
-    EXPECT_EQ(form.TabList().rbegin()[1]->Name(), "Box0");
-    EXPECT_EQ(form.TabList().back(), form.Edit1);
-    EXPECT_EQ(Named<TLabel>(form, ("Label" + std::to_string(boxes - 4)).c_str()).FocusControl()->Name(),
-              "Box" + std::to_string(boxes - 3));
+    double spent = 0;
+    for (int read = 0; read < reads; ++read) {
+      TTestForm form;
+      const double start = ProcessorSeconds();
+      ReadForm(form, "TEST", text);
+      spent += ProcessorSeconds() - start;
+      // The read has to be whole for its time to mean anything.
+      EXPECT_EQ(form.ComponentCount(), boxes + boxes / 4 + 1);
+      EXPECT_EQ(form.TabList().front()->Name(), "Box1");
+      EXPECT_EQ(form.TabList().rbegin()[1]->Name(), "Box0");
+      EXPECT_EQ(form.TabList().back(), form.Edit1);
+      EXPECT_EQ(Named<TLabel>(form, ("Label" + std::to_string(boxes - 4)).c_str()).FocusControl()->Name(),
+                "Box" + std::to_string(boxes - 3));
+    }
+    least = std::min(least, spent);
   }
   return least;
 }
 
 // Each control is looked up by name when it is made and named, and when a
 // caption names it; each has its place in the tab order settled. A scan of
-// the controls for any of these makes a read quadratic. Four times the
-// controls take about four times as long when the read is linear (4.4 to
-// 5.1 here, in the plain and the sanitizer build: the lookups' logarithm and
-// the caches), sixteen when it is quadratic (a return to scanning names gave
-// 24); 8 lies between with room for noise. It compares the machine with
-// itself, in processor time, so neither its speed nor its load matters.
+// the controls for any of these makes a read quadratic. Reads of four times
+// the controls then take four times as long as four times as many reads of
+// the smaller form, where linear reads take about as long (a little more:
+// the lookups' logarithm and the caches; 1.0 to 1.3 here). Both sides are
+// the same amount of work, long enough (a tenth of a second and more under
+// Wine) that a processor clock counting in ticks of 10 ms, as Wine's does,
+// still tells them apart; 2 lies between with room for noise. It compares
+// the machine with itself, in processor time, so neither its speed nor its
+// load matters.
 TEST(FormReaderScale, FourTimesTheControlsTakeAboutFourTimesAsLong) {
-  const double small = ReadSeconds(4000);
-  const double large = ReadSeconds(16000);
-  EXPECT_LT(large / small, 8.0) << "5,000 controls in " << small << " s, 20,000 in " << large << " s";
-  std::cout << "5,000 controls in " << small << " s, 20,000 in " << large << " s\n";
+  const double small = ReadSeconds(4000, 8);
+  const double large = ReadSeconds(16000, 2);
+  EXPECT_LT(large / small, 2.0) << "8 reads of 5,000 controls in " << small << " s, 2 of 20,000 in " << large << " s";
+  std::cout << "8 reads of 5,000 controls in " << small << " s, 2 of 20,000 in " << large << " s\n";
 }
 
 // The program's own layout read into a stand-in with the class name and
