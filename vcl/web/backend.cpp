@@ -148,10 +148,10 @@ void TWebBackend::ShowError(const std::string& title, const std::string& message
   SetAttribute(dialog, "aria-describedby", id + "-message");
   TErrorBox box{dialog, nullptr, nullptr};
   // The box counts as up until the page has closed it.
-  box.Closed = std::make_unique<TListener>(dialog, "close", [closed = std::move(closed)](val) { closed(); });
+  box.Closed = std::make_unique<TListener>(dialog, "close", [closed = std::move(closed)](const val&) { closed(); });
   // A click beside OK (on the window behind, which is inert) leaves the
   // focus on OK, as in a native message box.
-  box.MouseDown = std::make_unique<TListener>(dialog, "mousedown", [ok](val event) {
+  box.MouseDown = std::make_unique<TListener>(dialog, "mousedown", [ok](const val& event) {
     if (!ok.call<bool>("contains", event["target"])) event.call<void>("preventDefault");
   });
   FErrorBoxes.push_back(std::move(box));

@@ -24,7 +24,7 @@ TWebBitBtnPeer::TWebBitBtnPeer(TWebBackend& backend, TBitBtn& control)
   button.call<void>("appendChild", FCaption);
   // Mouse and Space come as the browser's click; Enter and the accelerator
   // through the form's keys, which keep the browser's own Enter away.
-  Listen(button, "click", [this](val) { Deliver([this] { Button().Press(); }); });
+  Listen(button, "click", [this](const val&) { Deliver([this] { Button().Press(); }); });
   SyncAll();
   Sync(TChange::Kind);
   Sync(TChange::DefaultFrame);

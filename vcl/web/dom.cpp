@@ -26,13 +26,19 @@ void RemoveAttribute(val element, const char* name) {
 
 namespace {
 
-EM_JS(int, vcl_int_property, (emscripten::EM_VAL object, const char* name), {
-  return Emval.toValue(object)[UTF8ToString(name)] | 0;
+EM_JS(void, vcl_pointer_facts, (emscripten::EM_VAL event, int* facts), {
+  var e = Emval.toValue(event);
+  HEAP32[facts >> 2] = e.button | 0;
+  HEAP32[(facts >> 2) + 1] = e.pointerId | 0;
 });
 
 }  // namespace
 
-int IntProperty(const val& object, const char* name) { return vcl_int_property(object.as_handle(), name); }
+TPointerFacts PointerFacts(const val& event) {
+  int facts[2];
+  vcl_pointer_facts(event.as_handle(), facts);
+  return {facts[0], facts[1]};
+}
 
 std::string AssetUrl(const std::string& path) {
   val assets = val::module_property("vclAssets");
@@ -43,7 +49,7 @@ std::string AssetUrl(const std::string& path) {
   return path;
 }
 
-TListener::TListener(val target, std::string type, std::function<void(val)> handler, bool capture)
+TListener::TListener(val target, std::string type, TEventHandler handler, bool capture)
     : FTarget(std::move(target)), FType(std::move(type)), FHandler(std::move(handler)), FCapture(capture) {
   // The JS side holds only this object's address; the destructor takes the
   // function off the target before the address goes stale.
@@ -53,11 +59,11 @@ TListener::TListener(val target, std::string type, std::function<void(val)> hand
 
 TListener::~TListener() { FTarget.call<void>("removeEventListener", FType, FFunction, FCapture); }
 
-void TListener::Dispatch(std::uintptr_t self, val event) {
+void TListener::Dispatch(std::uintptr_t self, const val& event) {
   // A copy runs: the handler may free its own listener (an arrow's moves
   // end the hold that listens to them).
-  const std::function<void(val)> handler = reinterpret_cast<TListener*>(self)->FHandler;
-  handler(std::move(event));
+  const TEventHandler handler = reinterpret_cast<TListener*>(self)->FHandler;
+  handler(event);
 }
 
 TTimer::TTimer(int ms, std::function<void()> handler) : FHandler(std::move(handler)) {

@@ -16,29 +16,36 @@ val CreateElement(const std::string& tag, const std::string& className = "");
 void SetPixels(val element, const char* property, int value);
 void SetAttribute(val element, const char* name, const std::string& value);
 void RemoveAttribute(val element, const char* name);
-// A whole-number property of `object` (an event's button or pointer), read
-// in one call into the page: through val, a read is four.
-int IntProperty(const val& object, const char* name);
+// A pointer event's button and pointer, read in one call into the page:
+// through val, each read is four.
+struct TPointerFacts {
+  int Button;
+  int Id;
+};
+TPointerFacts PointerFacts(const val& event);
 // The address of the page's file at `path` (relative to the page): the
 // path itself, or the data: address that a page carrying its files inline
 // (the single-file page) gives it in Module.vclAssets.
 std::string AssetUrl(const std::string& path);
 
+// What a listener runs; the event is lent to it for the call.
+using TEventHandler = std::function<void(const val&)>;
+
 // A DOM event listener that calls back into C++ for as long as it lives.
 class TListener {
  public:
-  TListener(val target, std::string type, std::function<void(val)> handler, bool capture = false);
+  TListener(val target, std::string type, TEventHandler handler, bool capture = false);
   ~TListener();
   TListener(const TListener&) = delete;
   TListener& operator=(const TListener&) = delete;
 
   // For the page's listener function: runs the handler of the listener at `self`.
-  static void Dispatch(std::uintptr_t self, val event);
+  static void Dispatch(std::uintptr_t self, const val& event);
 
  private:
   val FTarget;
   std::string FType;
-  std::function<void(val)> FHandler;
+  TEventHandler FHandler;
   bool FCapture;
   val FFunction = val::undefined();
 };

@@ -12,7 +12,7 @@ namespace {
 
 // The key as the form knows it, or 0 for one it has no rule for (Space is
 // the browser's own: it clicks a focused button).
-TKey FormKey(val event) {
+TKey FormKey(const val& event) {
   const std::string key = event["key"].as<std::string>();
   if (key == "Tab") return vkTab;
   if (key == "Enter") return vkReturn;
@@ -33,7 +33,7 @@ TKey FormKey(val event) {
 // the page. A page that shows windows is not scrolled by their keys; only a
 // radio item's arrows and Space and a button's Space are the browser's to
 // act on (they move the choice, press the button).
-bool ScrollsThePage(val event) {
+bool ScrollsThePage(const val& event) {
   if (event["altKey"].as<bool>()) return false;  // Alt+Left is the browser's Back
   const std::string key = event["key"].as<std::string>();
   const bool arrow = key.compare(0, 5, "Arrow") == 0, space = key == " ";
@@ -45,7 +45,7 @@ bool ScrollsThePage(val event) {
   return true;
 }
 
-TShiftState FormShift(val event) {
+TShiftState FormShift(const val& event) {
   TShiftState shift = 0;
   if (event["shiftKey"].as<bool>()) shift |= ssShift;
   if (event["altKey"].as<bool>()) shift |= ssAlt;
@@ -93,16 +93,16 @@ TWebFormPeer::TWebFormPeer(TWebBackend& backend, TForm& form)
   frame.call<void>("appendChild", FClient);
   FLive = std::make_unique<TLiveRegion>(frame);
 
-  Listen(frame, "keydown", [this](val event) { KeyDown(event); }, true);
-  Listen(frame, "focusin", [this](val event) { FocusIn(event); });
-  Listen(frame, "mousedown", [this](val event) { MouseDown(event); });
-  Listen(FCloseBox, "click", [this](val) { Deliver([this] { Form().Close(); }); });
-  Listen(val::global("window"), "resize", [this](val) {
+  Listen(frame, "keydown", [this](const val& event) { KeyDown(event); }, true);
+  Listen(frame, "focusin", [this](const val& event) { FocusIn(event); });
+  Listen(frame, "mousedown", [this](const val& event) { MouseDown(event); });
+  Listen(FCloseBox, "click", [this](const val&) { Deliver([this] { Form().Close(); }); });
+  Listen(val::global("window"), "resize", [this](const val&) {
     if (FVisible) Place();
   });
   // The palette turned dark or light: fixed colours are kept legible on it.
   Listen(val::global("matchMedia")(std::string("(prefers-color-scheme: dark)")), "change",
-         [this](val) {
+         [this](const val&) {
            Sync(TChange::Font);
            Recolour(Form());
          });
@@ -249,9 +249,9 @@ TWinControl* TWebFormPeer::ControlAt(val node) const {
   return owner;
 }
 
-void TWebFormPeer::FocusIn(val event) { Form().FocusReported(ControlAt(event["target"])); }
+void TWebFormPeer::FocusIn(const val& event) { Form().FocusReported(ControlAt(event["target"])); }
 
-void TWebFormPeer::MouseDown(val event) {
+void TWebFormPeer::MouseDown(const val& event) {
   // A click on the title bar, a caption, a display box or the background
   // leaves the focus where it is, as on a desktop; the browser would move
   // it to the window.
@@ -259,7 +259,7 @@ void TWebFormPeer::MouseDown(val event) {
   if (!control || !control->Focusable()) event.call<void>("preventDefault");
 }
 
-void TWebFormPeer::KeyDown(val event) {
+void TWebFormPeer::KeyDown(const val& event) {
   // With the system's own modifier the key is the browser's (reload, copy).
   if (event["metaKey"].as<bool>()) return;
   const TKey key = FormKey(event);

@@ -53,9 +53,9 @@ class TWebFormPeer : public TWebPeerOf<TFormPeer> {
   // Marks each box below `parent` that is wider than the room `container`
   // gives it as one that stacks its controls (vcl-stack), and so on below it.
   void MarkStacks(const TWinControl& parent, val container);
-  void KeyDown(val event);
-  void FocusIn(val event);
-  void MouseDown(val event);
+  void KeyDown(const val& event);
+  void FocusIn(const val& event);
+  void MouseDown(const val& event);
   void Focus(TWinControl* control);
   TWinControl* ControlAt(val node) const;
 

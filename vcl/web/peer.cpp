@@ -67,7 +67,7 @@ void TWebPeer::SyncAll() {
   for (TChange what : kInitialChanges) Sync(what);
 }
 
-void TWebPeer::Listen(val target, const char* type, std::function<void(val)> handler, bool capture) {
+void TWebPeer::Listen(val target, const char* type, TEventHandler handler, bool capture) {
   FListeners.push_back(std::make_unique<TListener>(target, type, std::move(handler), capture));
 }
 

@@ -73,7 +73,7 @@ class TWebPeer {
   // For controls that fit their size to their text.
   void ApplyAutoSize();
   // Calls `handler` for `type` events on `target` while this peer lives.
-  void Listen(val target, const char* type, std::function<void(val)> handler, bool capture = false);
+  void Listen(val target, const char* type, TEventHandler handler, bool capture = false);
   // Runs a user's input through the backend, which reports what escapes.
   void Deliver(const std::function<void()>& action);
   // The tab index a focusable element of this control gets.

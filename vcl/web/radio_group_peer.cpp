@@ -47,7 +47,7 @@ void TWebRadioGroupPeer::SyncItems() {
     label.call<void>("appendChild", text);
     Element().call<void>("appendChild", label);
     const int index = static_cast<int>(i);
-    Listen(input, "change", [this, index](val) { Deliver([this, index] { Group().UserSelected(index); }); });
+    Listen(input, "change", [this, index](const val&) { Deliver([this, index] { Group().UserSelected(index); }); });
     FItems.push_back(label);
     FInputs.push_back(input);
   }

@@ -21,13 +21,13 @@ TWebUpDownPeer::TWebUpDownPeer(TWebBackend& backend, TUpDown& control)
   }
   for (TUDBtnType button : {btNext, btPrev}) {
     val arrow = Arrow(button);
-    Listen(arrow, "pointerdown", [this, button](val event) { Hold(button, event); });
+    Listen(arrow, "pointerdown", [this, button](const val& event) { Hold(button, event); });
     for (const char* type : {"pointerup", "pointercancel", "lostpointercapture"})
-      Listen(arrow, type, [this, button](val event) { LetGo(button, event); });
+      Listen(arrow, type, [this, button](const val& event) { LetGo(button, event); });
     // What a press brings after it: a mouse's own press would move the
     // focus, a long press of a finger would open a menu.
     for (const char* type : {"mousedown", "contextmenu"})
-      Listen(arrow, type, [](val event) { event.call<void>("preventDefault"); });
+      Listen(arrow, type, [](const val& event) { event.call<void>("preventDefault"); });
   }
   SyncAll();
   Sync(TChange::Position);
@@ -41,43 +41,51 @@ std::int16_t TWebUpDownPeer::Position() const {
   return FShownPosition;
 }
 
-void TWebUpDownPeer::Hold(TUDBtnType button, val event) {
+void TWebUpDownPeer::Hold(TUDBtnType button, const val& event) {
+  const TPointerFacts facts = PointerFacts(event);
   // A mouse's main button, a finger, a pen's tip.
-  if (IntProperty(event, "button") != 0) return;
+  if (facts.Button != 0) return;
+  Release();
+  const int pointer = facts.Id;
+  FHeldButton = button;
+  FPointer = pointer;
+  TWebBackend& backend = Backend();
+  backend.ArrowHeld(this);
+  // The step before anything else the press does, so that the letter
+  // changes as early in the press as it can.
+  Press(button);
   // A press on an arrow leaves the focus where it is, and starts no
   // selection or scrolling.
   event.call<void>("preventDefault");
-  Release();
-  const int pointer = IntProperty(event, "pointerId");
-  FHeldButton = button;
-  FPointer = pointer;
-  Backend().ArrowHeld(this);
-  // The step before the rest of the hold, so that the letter changes as
-  // early in the press as it can. The step's handler may end the arrows'
-  // life, or let go of them (an error box): then nothing is left to hold.
-  Press(button);
-  if (Backend().HeldArrow() != this || FPointer != pointer) return;
+  // The step's handler may have ended the arrows' life, or let go of them
+  // (an error box): then nothing is left to hold.
+  if (backend.HeldArrow() == this && FPointer == pointer) KeepHeld(button);
+}
+
+// (Apart from the press, so that the press holds no values of its own to
+// clean up, and its calls up to the step go straight through.)
+void TWebUpDownPeer::KeepHeld(TUDBtnType button) {
   FShownPressed = button == btNext ? &FUp : &FDown;
   // Held until this pointer lets go, wherever it is let go.
   FShownPressed->call<void>("setPointerCapture", FPointer);
   // Moves matter only while an arrow is held: a mouse passing over the
   // arrows does not call into the program.
-  FMoves = std::make_unique<TListener>(*FShownPressed, "pointermove", [this](val moved) { Moved(moved); });
+  FMoves = std::make_unique<TListener>(*FShownPressed, "pointermove", [this](const val& moved) { Moved(moved); });
   (*FShownPressed)["classList"].call<void>("add", std::string("vcl-pressed"));
   FTimer = std::make_unique<TTimer>(Backend().RepeatDelay(), [this] { Repeat(); });
 }
 
-void TWebUpDownPeer::Moved(val event) {
-  if (FPointer < 0 || IntProperty(event, "pointerId") != FPointer) return;
+void TWebUpDownPeer::Moved(const val& event) {
+  if (FPointer < 0 || PointerFacts(event).Id != FPointer) return;
   // Moved off the arrow (or its target, where that is larger), the press
   // ends, as a toolkit's arrow lets go of a mouse dragged off it.
   val at = Document().call<val>("elementFromPoint", event["clientX"], event["clientY"]);
   if (at.isNull() || !Arrow(FHeldButton).call<bool>("contains", at)) Release();
 }
 
-void TWebUpDownPeer::LetGo(TUDBtnType button, val event) {
+void TWebUpDownPeer::LetGo(TUDBtnType button, const val& event) {
   // (The capture an arrow loses to a new press is not the new press's.)
-  if (button == FHeldButton && IntProperty(event, "pointerId") == FPointer) Release();
+  if (button == FHeldButton && PointerFacts(event).Id == FPointer) Release();
 }
 
 void TWebUpDownPeer::Repeat() {
@@ -86,9 +94,11 @@ void TWebUpDownPeer::Repeat() {
 }
 
 void TWebUpDownPeer::Press(TUDBtnType button) {
-  (button == btNext ? FUp : FDown).call<void>("dispatchEvent", FPressEvent);
-  // Last: the step's handler may end the arrows' life.
+  // Kept here: the step's handler may end the arrows' life.
+  val arrow = Arrow(button);
+  val announcement = FPressEvent;
   Deliver([this, button] { UpDown().ArrowPressed(button); });
+  arrow.call<void>("dispatchEvent", announcement);
 }
 
 void TWebUpDownPeer::Release() {

@@ -10,10 +10,10 @@ namespace vcl::web {
 // A free-standing pair of arrows: the page's spin button, whose value is
 // read as the letter (or number) its display box shows. An arrow steps on
 // the press itself and, held, repeats single steps; each press, first or
-// repeated, is announced by a "vcl-press" event on the arrow, as a
-// toolkit's button says it was pressed. A mouse, a finger and a pen press
-// alike (Pointer Events): the arrow captures the pointer and holds until
-// that pointer lets go, is cancelled or moves off it.
+// repeated, is announced by a "vcl-press" event on the arrow after its
+// step, as a toolkit's button says it was pressed. A mouse, a finger and a
+// pen press alike (Pointer Events): the arrow captures the pointer and
+// holds until that pointer lets go, is cancelled or moves off it.
 class TWebUpDownPeer : public TWebPeerOf<TUpDownPeer> {
  public:
   TWebUpDownPeer(TWebBackend& backend, TUpDown& control);
@@ -31,10 +31,12 @@ class TWebUpDownPeer : public TWebPeerOf<TUpDownPeer> {
  private:
   TUpDown& UpDown() const { return static_cast<TUpDown&>(Control()); }
   val Arrow(TUDBtnType button) const { return button == btNext ? FUp : FDown; }
-  void Hold(TUDBtnType button, val event);
+  void Hold(TUDBtnType button, const val& event);
+  // The rest of a press that goes on: the capture, the look, the repeat.
+  void KeepHeld(TUDBtnType button);
   // The held pointer moved, or let go.
-  void Moved(val event);
-  void LetGo(TUDBtnType button, val event);
+  void Moved(const val& event);
+  void LetGo(TUDBtnType button, const val& event);
   void Press(TUDBtnType button);
   void Repeat();
 
