@@ -83,11 +83,24 @@ TShowState TWin32Backend::LaunchShowState() const {
 namespace {
 
 // Messages that neither move the focus nor act on it: painting, the mouse
-// passing over, and timers (an arrow's repeat). They come several times for
-// each click, and asking where the focus is costs a round trip to the
-// window server under Wine.
+// passing over, a mouse button let go (a control takes the focus on the
+// press), and timers (an arrow's repeat). They come several times for each
+// click, and asking where the focus is costs a round trip to the window
+// server under Wine.
 bool LeavesFocus(UINT message) {
-  return message == WM_PAINT || message == WM_MOUSEMOVE || message == WM_NCMOUSEMOVE || message == WM_TIMER;
+  switch (message) {
+    case WM_PAINT:
+    case WM_MOUSEMOVE:
+    case WM_NCMOUSEMOVE:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+    case WM_XBUTTONUP:
+    case WM_TIMER:
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace

@@ -227,6 +227,20 @@ LRESULT TWin32FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
       FillRect(reinterpret_cast<HDC>(wParam), &r, BackgroundBrush());
       return 1;
     }
+    case WM_SETCURSOR: {
+      // Over a control, the control's own cursor, set once here: the
+      // default asks every window up from the control (a group box, the
+      // panel, the form), and under Wine each of them sets the cursor, a
+      // round trip to the window server each time. (A control that has a
+      // cursor of its own answers before asking up.)
+      const auto under = reinterpret_cast<HWND>(wParam);
+      if (LOWORD(lParam) != HTCLIENT || under == window) break;
+      if (const auto cursor = reinterpret_cast<HCURSOR>(GetClassLongPtrW(under, GCLP_HCURSOR))) {
+        SetCursor(cursor);
+        return TRUE;
+      }
+      break;
+    }
     case WM_SIZING:
       // The user drags the frame: from now on the window keeps the size
       // the user gave it, scaled.

@@ -8,10 +8,19 @@ namespace vcl::win32 {
 namespace {
 
 // The focus cue that the native control does not draw: a frame two pixels
-// wide along its edge, in the system's button text colour, while it has the
-// keyboard focus, unless the window hides focus cues (until the keyboard is
-// used, where the system says so).
+// wide along its edge, in the system's button text colour, over what the
+// control has painted (in solid colour: the same however often it is drawn).
+void DrawFocusFrame(HWND window, HDC dc) {
+  RECT r;
+  GetClientRect(window, &r);
+  for (int ring = 0; ring < 2; ++ring, InflateRect(&r, -1, -1)) FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNTEXT));
+}
+
+// The frame is drawn while the control has the keyboard focus, unless the
+// window hides focus cues (until the keyboard is used, where the system
+// says so).
 bool FocusCue(TWin32Peer& peer, HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  auto& upDown = static_cast<TWin32UpDownPeer&>(peer);
   switch (message) {
     case WM_ERASEBKGND: {
       // The control's ground, which the arrows leave showing between them.
@@ -22,24 +31,33 @@ bool FocusCue(TWin32Peer& peer, HWND window, UINT message, WPARAM wParam, LPARAM
       return true;
     }
     case WM_PAINT:
-    case WM_PRINTCLIENT:
-      // Over what the control has painted, in solid colour: the same
-      // however often it is drawn.
-      result = peer.Native(message, wParam, lParam);
-      if (static_cast<TWin32UpDownPeer&>(peer).Focused() &&
-          !(SendMessageW(window, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
-        HDC dc = message == WM_PAINT ? GetDC(window) : reinterpret_cast<HDC>(wParam);
-        RECT r;
-        GetClientRect(window, &r);
-        for (int ring = 0; ring < 2; ++ring, InflateRect(&r, -1, -1)) FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNTEXT));
-        if (message == WM_PAINT) ReleaseDC(window, dc);
+    case WM_PRINTCLIENT: {
+      if (!upDown.Focused() || (SendMessageW(window, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) return false;
+      if (message == WM_PRINTCLIENT) {
+        result = peer.Native(message, wParam, lParam);
+        DrawFocusFrame(window, reinterpret_cast<HDC>(wParam));
+      } else if (upDown.PaintsIntoGivenDC()) {
+        // Into the one paint: a device context of its own is a round trip
+        // to the window server under Wine, twice for every click.
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        peer.Native(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+        DrawFocusFrame(window, dc);
+        EndPaint(window, &paint);
+        result = 0;
+      } else {
+        result = peer.Native(message, wParam, lParam);
+        HDC dc = GetDC(window);
+        DrawFocusFrame(window, dc);
+        ReleaseDC(window, dc);
       }
       return true;
+    }
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
       // Kept, not asked for when painting: under Wine each GetFocus is a
       // round trip to the window server.
-      static_cast<TWin32UpDownPeer&>(peer).SetFocused(message == WM_SETFOCUS);
+      upDown.SetFocused(message == WM_SETFOCUS);
       [[fallthrough]];
     case WM_UPDATEUISTATE:
       InvalidateRect(window, nullptr, TRUE);
@@ -60,6 +78,37 @@ TWin32UpDownPeer::TWin32UpDownPeer(TWin32Backend& backend, TUpDown& control)
   SyncAll();
   Sync(TChange::Range);
   Sync(TChange::Position);
+}
+
+bool TWin32UpDownPeer::PaintsIntoGivenDC() {
+  if (FPaintsIntoGivenDC < 0) {
+    // Many of the system's controls paint into a device context handed to
+    // them with WM_PAINT. Found out once, on a picture filled with a colour
+    // the control does not paint: one that ignores the context paints
+    // itself on the screen meanwhile, and is then left to do so.
+    FPaintsIntoGivenDC = 0;
+    RECT r;
+    GetClientRect(Handle(), &r);
+    const COLORREF unpainted = RGB(1, 2, 3);
+    HDC screen = GetDC(nullptr);
+    HDC picture = CreateCompatibleDC(screen);
+    HBITMAP bitmap = r.right > 0 && r.bottom > 0 ? CreateCompatibleBitmap(screen, r.right, r.bottom) : nullptr;
+    ReleaseDC(nullptr, screen);
+    if (picture && bitmap) {
+      HGDIOBJ before = SelectObject(picture, bitmap);
+      HBRUSH fill = CreateSolidBrush(unpainted);
+      FillRect(picture, &r, fill);
+      DeleteObject(fill);
+      Native(WM_PAINT, reinterpret_cast<WPARAM>(picture), 0);
+      // The middle of each arrow.
+      FPaintsIntoGivenDC = GetPixel(picture, r.right / 2, r.bottom / 4) != unpainted &&
+                           GetPixel(picture, r.right / 2, r.bottom * 3 / 4) != unpainted;
+      SelectObject(picture, before);
+    }
+    if (bitmap) DeleteObject(bitmap);
+    if (picture) DeleteDC(picture);
+  }
+  return FPaintsIntoGivenDC > 0;
 }
 
 std::int16_t TWin32UpDownPeer::Position() const {
