@@ -85,7 +85,9 @@ void TWebUpDownPeer::Moved(const val& event) {
 
 void TWebUpDownPeer::LetGo(TUDBtnType button, const val& event) {
   // (The capture an arrow loses to a new press is not the new press's.)
-  if (button == FHeldButton && PointerFacts(event).Id == FPointer) Release();
+  // The browser itself lets go of the capture after a pointer's release or
+  // cancel, and has already when it says the capture is lost.
+  if (button == FHeldButton && PointerFacts(event).Id == FPointer) Release(false);
 }
 
 void TWebUpDownPeer::Repeat() {
@@ -101,12 +103,13 @@ void TWebUpDownPeer::Press(TUDBtnType button) {
   arrow.call<void>("dispatchEvent", announcement);
 }
 
-void TWebUpDownPeer::Release() {
+void TWebUpDownPeer::Release(bool releaseCapture) {
   FTimer.reset();
   FMoves.reset();
   if (FPointer >= 0) {
     val arrow = Arrow(FHeldButton);
-    if (arrow.call<bool>("hasPointerCapture", FPointer)) arrow.call<void>("releasePointerCapture", FPointer);
+    if (releaseCapture && arrow.call<bool>("hasPointerCapture", FPointer))
+      arrow.call<void>("releasePointerCapture", FPointer);
     FPointer = -1;
   }
   if (FShownPressed) (*FShownPressed)["classList"].call<void>("remove", std::string("vcl-pressed"));

@@ -21,8 +21,9 @@ class TWebUpDownPeer : public TWebPeerOf<TUpDownPeer> {
 
   // The live position, as the spin button holds it.
   std::int16_t Position() const override;
-  // Lets go of a held arrow: its repeat stops.
-  void Release();
+  // Lets go of a held arrow: its repeat stops, and the pointer's capture
+  // is let go of too unless `releaseCapture` says the browser does that.
+  void Release(bool releaseCapture = true);
 
  protected:
   void Sync(TChange what) override;
