@@ -81,18 +81,18 @@ TWin32UpDownPeer::TWin32UpDownPeer(TWin32Backend& backend, TUpDown& control)
 }
 
 bool TWin32UpDownPeer::PaintsIntoGivenDC() {
-  if (FPaintsIntoGivenDC < 0) {
+  RECT r;
+  if (FPaintsIntoGivenDC < 0 && GetClientRect(Handle(), &r) && r.right > 0 && r.bottom > 0) {
     // Many of the system's controls paint into a device context handed to
     // them with WM_PAINT. Found out once, on a picture filled with a colour
     // the control does not paint: one that ignores the context paints
-    // itself on the screen meanwhile, and is then left to do so.
+    // itself on the screen meanwhile, and is then left to do so. (Not
+    // while the control has no area to paint.)
     FPaintsIntoGivenDC = 0;
-    RECT r;
-    GetClientRect(Handle(), &r);
     const COLORREF unpainted = RGB(1, 2, 3);
     HDC screen = GetDC(nullptr);
     HDC picture = CreateCompatibleDC(screen);
-    HBITMAP bitmap = r.right > 0 && r.bottom > 0 ? CreateCompatibleBitmap(screen, r.right, r.bottom) : nullptr;
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, r.right, r.bottom);
     ReleaseDC(nullptr, screen);
     if (picture && bitmap) {
       HGDIOBJ before = SelectObject(picture, bitmap);
