@@ -46,10 +46,15 @@ void TControl::SetParent(TWinControl* value) {
 }
 
 TWinControl* TControl::ParentWindow() const {
-  const TControl* top = this;
-  while (top->FParent) top = top->FParent;
+  // A parent is a windowed control by its type: only a control without
+  // one needs a look at what it is (a step of an arrow pair asks this on
+  // every click).
+  const TWinControl* window = FParent;
+  if (window)
+    while (window->FParent) window = window->FParent;
+  else
+    window = dynamic_cast<const TWinControl*>(this);
   // While a window is being freed it is no longer one: its own part has gone.
-  auto* window = dynamic_cast<const TWinControl*>(top);
   return window && window->IsTopLevel() ? const_cast<TWinControl*>(window) : nullptr;
 }
 

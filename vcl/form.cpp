@@ -41,7 +41,7 @@ bool IsLetterOrDigit(TKey key) { return (key >= 'A' && key <= 'Z') || (key >= '0
 
 TForm* GetParentForm(const TControl& control) { return dynamic_cast<TForm*>(control.ParentWindow()); }
 
-TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {}
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner), FHost(dynamic_cast<TFormHost*>(AOwner)) {}
 
 TForm::~TForm() {
   FActiveControl = nullptr;
@@ -51,10 +51,7 @@ TForm::~TForm() {
   TWinControl::DestroyHandle();
 }
 
-TFormHost& TForm::Host() const {
-  auto* host = dynamic_cast<TFormHost*>(Owner());
-  return host ? *host : DefaultFormHost();
-}
+TFormHost& TForm::Host() const { return FHost ? *FHost : DefaultFormHost(); }
 
 void TForm::Show() { ShowWith(TShowState::Normal); }
 

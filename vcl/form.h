@@ -149,6 +149,9 @@ class TForm : public TWinControl {
   // Moves the default frame to EnterTarget.
   void UpdateDefaultFrame();
 
+  // The owner as a host, found once: an owner is set for good when the
+  // form is made, and every arrow's step asks for it.
+  TFormHost* const FHost;
   TWinControl* FActiveControl = nullptr;
   TWinControl* FFocusRest = nullptr;
   TBitBtn* FFramed = nullptr;

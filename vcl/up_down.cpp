@@ -97,23 +97,37 @@ bool TUpDown::ValueRequested(int value) {
   return true;
 }
 
+namespace {
+
+// Whether `arrows` sit against the right edge of `box`, beside it: where
+// an arrow pair's box is. The places are checked before the types, which
+// cost more (every change of a box's text asks which arrows read it).
+bool SitsBeside(const TControl& arrows, const TControl& box) {
+  const int right = box.Left() + box.Width();
+  const bool meets = right >= arrows.Left() - 2 && right <= arrows.Left() + 2;
+  const bool level = box.Top() < arrows.Top() + arrows.Height() && arrows.Top() < box.Top() + box.Height();
+  return meets && level;
+}
+
+}  // namespace
+
 TEdit* TUpDown::DisplayBox() const {
   if (!Parent()) return nullptr;
   for (int i = 0; i < Parent()->ControlCount(); ++i) {
-    auto* box = dynamic_cast<TEdit*>(Parent()->Controls(i));
-    if (!box) continue;
-    const int right = box->Left() + box->Width();
-    const bool meets = right >= Left() - 2 && right <= Left() + 2;
-    const bool level = box->Top() < Top() + Height() && Top() < box->Top() + box->Height();
-    if (meets && level) return box;
+    TControl* sibling = Parent()->Controls(i);
+    if (!SitsBeside(*this, *sibling)) continue;
+    if (auto* box = dynamic_cast<TEdit*>(sibling)) return box;
   }
   return nullptr;
 }
 
 TUpDown* ArrowsReading(const TEdit& box) {
   const TWinControl* parent = box.Parent();
-  for (int i = 0; parent && i < parent->ControlCount(); ++i)
-    if (auto* arrows = dynamic_cast<TUpDown*>(parent->Controls(i)); arrows && arrows->DisplayBox() == &box) return arrows;
+  for (int i = 0; parent && i < parent->ControlCount(); ++i) {
+    TControl* sibling = parent->Controls(i);
+    if (!SitsBeside(*sibling, box)) continue;
+    if (auto* arrows = dynamic_cast<TUpDown*>(sibling); arrows && arrows->DisplayBox() == &box) return arrows;
+  }
   return nullptr;
 }
 
