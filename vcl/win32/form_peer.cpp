@@ -31,7 +31,10 @@ void OrderChildren(const TWinControl& parent) {
   HWND after = HWND_TOP;
   const auto place = [&after](const TControl& control) {
     if (TWin32Peer* peer = TWin32Peer::Of(control)) {
-      SetWindowPos(peer->Handle(), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+      // Moved only if it is not in its place already: a move costs more
+      // than the look (under Wine, a round trip and two messages).
+      if (GetWindow(peer->Handle(), GW_HWNDPREV) != (after == HWND_TOP ? nullptr : after))
+        SetWindowPos(peer->Handle(), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
       after = peer->Handle();
     }
   };

@@ -31,6 +31,13 @@ void SetStyleBit(HWND window, LONG_PTR bit, bool on) {
   if (wanted != style) SetWindowLongPtrW(window, GWL_STYLE, wanted);
 }
 
+TRect PlacedAt(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
 std::wstring MarkedCaption(const TControl& control) { return Widen(ParseCaption(control.Caption()).WithMark()); }
 
 TWin32Peer::TWin32Peer(TWin32Backend& backend, TControl& control, HWND window)
@@ -187,7 +194,11 @@ void TWin32Peer::Sync(TChange what) {
   switch (what) {
     case TChange::Bounds: {
       const TRect at = win32::Scaled({FControl.Left(), FControl.Top(), FControl.Width(), FControl.Height()}, Dpi());
-      SetWindowPos(FHandle, nullptr, at.Left, at.Top, at.Width, at.Height, SWP_NOZORDER | SWP_NOACTIVATE);
+      // A window made where it belongs stays untouched: under Wine each
+      // move is a round trip to the window server and two messages, for
+      // every control of a new window.
+      if (PlacedAt(FHandle) != at)
+        SetWindowPos(FHandle, nullptr, at.Left, at.Top, at.Width, at.Height, SWP_NOZORDER | SWP_NOACTIVATE);
       if (FControl.AutoSize()) ApplyAutoSize();
       break;
     }
@@ -216,14 +227,18 @@ void TWin32Peer::Sync(TChange what) {
     case TChange::Color:
       if (FBrush && FOwnsBrush) DeleteObject(FBrush);
       FBrush = nullptr;
-      InvalidateRect(FHandle, nullptr, TRUE);
+      // A window that is not on the screen is painted whole when it shows.
+      if (IsWindowVisible(FHandle)) InvalidateRect(FHandle, nullptr, TRUE);
       break;
     default:
       break;
   }
 }
 
-void TWin32Peer::ApplyFont(HFONT font) { SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE); }
+void TWin32Peer::ApplyFont(HFONT font) {
+  // Repainted at once only where it can be seen.
+  SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(font), IsWindowVisible(FHandle));
+}
 
 void TWin32Peer::SyncText() { SetWindowTextW(FHandle, MarkedCaption(FControl).c_str()); }
 

@@ -7,6 +7,7 @@
 
 #include "vcl/control.h"
 #include "vcl/control_peer.h"
+#include "vcl/geometry.h"
 
 namespace vcl::win32 {
 
@@ -136,6 +137,8 @@ class TWin32PeerOf : public TInterface, public TWin32Peer {
 };
 
 void SetStyleBit(HWND window, LONG_PTR bit, bool on);
+// Where a child window is, in its parent's client area.
+TRect PlacedAt(HWND window);
 // A caption as the system's controls show it: its mark as one "&".
 std::wstring MarkedCaption(const TControl& control);
 

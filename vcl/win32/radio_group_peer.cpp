@@ -80,9 +80,11 @@ void TWin32RadioGroupPeer::PlaceItems() {
   const int top = TextExtent(L"Ag").cy;
   const int count = static_cast<int>(FItems.size());
   const int rowHeight = std::max(1, (static_cast<int>(box.bottom) - top - Scaled(4)) / count);
-  for (int i = 0; i < count; ++i)
-    SetWindowPos(FItems[static_cast<std::size_t>(i)], nullptr, Scaled(8), top + i * rowHeight,
-                 static_cast<int>(box.right) - Scaled(16), rowHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+  for (int i = 0; i < count; ++i) {
+    HWND item = FItems[static_cast<std::size_t>(i)];
+    const TRect at{Scaled(8), top + i * rowHeight, static_cast<int>(box.right) - Scaled(16), rowHeight};
+    if (PlacedAt(item) != at) SetWindowPos(item, nullptr, at.Left, at.Top, at.Width, at.Height, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 void TWin32RadioGroupPeer::ShowItemIndex() {
@@ -101,7 +103,7 @@ void TWin32RadioGroupPeer::SyncTabStop() {
 
 void TWin32RadioGroupPeer::ApplyFont(HFONT font) {
   TWin32PeerOf::ApplyFont(font);
-  for (HWND item : FItems) SendMessageW(item, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  for (HWND item : FItems) SendMessageW(item, WM_SETFONT, reinterpret_cast<WPARAM>(font), IsWindowVisible(item));
 }
 
 }  // namespace vcl::win32
