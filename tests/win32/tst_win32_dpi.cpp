@@ -187,7 +187,7 @@ class Win32Dpi : public testing::Test {
       ASSERT_TRUE(ImageList_GetIconSize(list.himl, &width, &height)) << name;
       EXPECT_EQ(width, glyph) << name;
       EXPECT_EQ(height, glyph) << name;
-      EXPECT_EQ(ImageList_GetImageCount(list.himl), 6) << name;
+      EXPECT_EQ(ImageList_GetImageCount(list.himl), 1) << name;
       EXPECT_TRUE(Near("picture margin", list.margin.left, At(4, dpi), dpi)) << name;
     }
 

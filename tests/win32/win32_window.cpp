@@ -2,10 +2,12 @@
 // the suite's driver: a plain letter (real key input) reaches no mnemonic,
 // the default frame (BS_DEFPUSHBUTTON) sits on the button Enter presses,
 // the result is announced through the live-region event without moving the
-// focus, and the windows are taken down cleanly (none pointing at a peer
-// as it goes, no picture list freed before its button). What a screen reader
+// focus, a greyed button shows its greyed picture, and the windows are
+// taken down cleanly (none pointing at a peer as it goes, no picture list
+// freed before its button). What a screen reader
 // reads is in win32_accessibility.cpp.
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -326,9 +328,60 @@ TEST_F(CipherWindow, Win32WindowsGoCleanly) {
     EXPECT_FALSE(window.PointsAtPeer) << win32::Narrow(window.Class) << " still points at its peer";
     if (window.Pictures < 0) continue;
     ++pictured;
-    EXPECT_EQ(window.Pictures, 6) << "a button outlived its picture list";
+    EXPECT_EQ(window.Pictures, 1) << "a button outlived its picture list";
   }
   EXPECT_EQ(pictured, 3);
+}
+
+// The picture a button shows, drawn on white.
+std::vector<COLORREF> ShownPicture(HWND button) {
+  BUTTON_IMAGELIST list{};
+  if (!SendMessageW(button, BCM_GETIMAGELIST, 0, reinterpret_cast<LPARAM>(&list)) || !list.himl) return {};
+  if (ImageList_GetImageCount(list.himl) != 1) return {};
+  int width = 0, height = 0;
+  ImageList_GetIconSize(list.himl, &width, &height);
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  RECT all{0, 0, width, height};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  ImageList_Draw(list.himl, 0, dc, 0, 0, ILD_NORMAL);
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) pixels.push_back(GetPixel(dc, x, y));
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return pixels;
+}
+
+// Whether some pixel has a colour that is no shade of grey.
+bool Coloured(const std::vector<COLORREF>& pixels) {
+  for (COLORREF p : pixels) {
+    const int r = GetRValue(p), g = GetGValue(p), b = GetBValue(p);
+    if (std::max({r, g, b}) - std::min({r, g, b}) > 32) return true;
+  }
+  return false;
+}
+
+// A greyed button shows its greyed picture, and the coloured one again
+// once it is enabled.
+TEST_F(CipherWindow, Win32GreyedButtonShowsTheGreyedPicture) {
+  HWND ok = WindowOf(*D().Form().BitBtn1);
+  const std::vector<COLORREF> normal = ShownPicture(ok);
+  ASSERT_FALSE(normal.empty()) << "OK shows no picture of its own";
+  EXPECT_TRUE(Coloured(normal));
+  D().Click("BitBtn1");
+  ASSERT_TRUE(D().WaitUntil([&] { return !D().Enabled("BitBtn1"); }));
+  const std::vector<COLORREF> greyed = ShownPicture(ok);
+  ASSERT_EQ(greyed.size(), normal.size());
+  EXPECT_NE(greyed, normal);
+  EXPECT_FALSE(Coloured(greyed));
+  D().Key('W', ssAlt);
+  ASSERT_TRUE(D().WaitUntil([&] { return D().Enabled("BitBtn1"); }));
+  EXPECT_EQ(ShownPicture(ok), normal);
 }
 
 // Radio items made anew (the items changed) no longer point at the peer

@@ -17,36 +17,32 @@ HICON LoadGlyph(const std::wstring& name, int size) {
   return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), name.c_str(), IMAGE_ICON, size, size, 0));
 }
 
-// One picture per button state, in the order of the PBS_ states: normal,
-// hot, pressed, disabled, defaulted, stylus hot. The resources are icons
-// named after the shared pictures ("ok" as VCL_OK and VCL_OK_DISABLED);
-// of their sizes the largest that the scaled picture has room for, so that
-// no picture is stretched on its pixel grid (at 125 % the designed one).
-HIMAGELIST StockPicture(TBitBtnKind kind, UINT dpi) {
+// The stock picture of `kind`, normal or greyed, as a list of one picture,
+// which a button shows in all its states. The resources are icons named
+// after the shared pictures ("ok" as VCL_OK and VCL_OK_DISABLED); of their
+// sizes the largest that the scaled picture has room for, so that no
+// picture is stretched on its pixel grid (at 125 % the designed one).
+// A list of the six states would hold the greyed picture beside the normal
+// one, but cost twice the conversions and a list made twice as each button
+// is made (under Wine, over a hundred round trips to the window server a
+// button); the greyed one is made when a button is first greyed.
+HIMAGELIST StockPicture(TBitBtnKind kind, bool greyed, UINT dpi) {
   const char* glyph = StockGlyphName(kind);
   if (!glyph) return nullptr;
-  std::string upper = std::string("VCL_") + glyph;
+  std::string upper = std::string("VCL_") + glyph + (greyed ? "_DISABLED" : "");
   for (char& c : upper)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  const std::wstring name = Widen(upper);
   int size = kGlyphSizes[0];
   for (int each : kGlyphSizes)
     if (each <= Scaled(kGlyphSizes[0], dpi)) size = each;
-  HICON normal = LoadGlyph(name, size);
-  HICON greyed = LoadGlyph(name + L"_DISABLED", size);
-  HIMAGELIST list = nullptr;
-  if (normal && greyed) {
-    // Each picture goes in once and is copied within the list to the
-    // other states: an icon put in is converted anew each time (under Wine
-    // from half a millisecond to several), a copy is a block transfer.
-    list = ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 6, 0);
-    ImageList_SetImageCount(list, 6);
-    ImageList_ReplaceIcon(list, 0, normal);
-    ImageList_ReplaceIcon(list, 3, greyed);
-    for (int state : {1, 2, 4, 5}) ImageList_Copy(list, state, list, 0, ILCF_MOVE);
+  HICON picture = LoadGlyph(Widen(upper), size);
+  if (!picture) return nullptr;
+  HIMAGELIST list = ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 1, 0);
+  if (list && ImageList_ReplaceIcon(list, -1, picture) < 0) {
+    ImageList_Destroy(list);
+    list = nullptr;
   }
-  if (normal) DestroyIcon(normal);
-  if (greyed) DestroyIcon(greyed);
+  DestroyIcon(picture);
   return list;
 }
 
@@ -54,15 +50,21 @@ HIMAGELIST StockPicture(TBitBtnKind kind, UINT dpi) {
 
 TWin32BitBtnPeer::TWin32BitBtnPeer(TWin32Backend& backend, TBitBtn& control)
     : TWin32PeerOf(backend, control, CreateChild(backend, control, L"BUTTON", BS_PUSHBUTTON)) {
-  SyncAll();
-  ShowKind();
+  SyncAll();  // the picture with the rest (TChange::Enabled)
   ShowDefaultFrame();
 }
 
 TWin32BitBtnPeer::~TWin32BitBtnPeer() {
-  // The button shows the picture list to its end: it goes first.
+  // The button shows a picture list to its end: it goes first.
   DestroyHandle();
-  if (FPicture) ImageList_Destroy(FPicture);
+  ForgetPictures();
+}
+
+void TWin32BitBtnPeer::ForgetPictures() {
+  for (HIMAGELIST& list : FPictures) {
+    if (list) ImageList_Destroy(list);
+    list = nullptr;
+  }
 }
 
 void TWin32BitBtnPeer::Command(HWND, WORD code) {
@@ -75,6 +77,11 @@ void TWin32BitBtnPeer::Sync(TChange what) {
     case TChange::Kind:
       ShowKind();
       break;
+    case TChange::Enabled:
+      // The picture first: the greyed button is painted once, greyed.
+      ShowPicture();
+      TWin32PeerOf::Sync(what);
+      break;
     case TChange::DefaultFrame:
       ShowDefaultFrame();
       break;
@@ -84,14 +91,23 @@ void TWin32BitBtnPeer::Sync(TChange what) {
 }
 
 void TWin32BitBtnPeer::ShowKind() {
-  HIMAGELIST picture = StockPicture(Button().Kind(), Dpi());
+  // The lists shown so far go once the button shows another.
+  HIMAGELIST old[2] = {FPictures[0], FPictures[1]};
+  FPictures[0] = FPictures[1] = nullptr;
+  ShowPicture();
+  for (HIMAGELIST list : old)
+    if (list) ImageList_Destroy(list);
+}
+
+void TWin32BitBtnPeer::ShowPicture() {
+  const bool greyed = !Button().Enabled();
+  HIMAGELIST& picture = FPictures[greyed];
+  if (!picture) picture = StockPicture(Button().Kind(), greyed, Dpi());
   BUTTON_IMAGELIST shown{};
   shown.himl = picture;
   shown.margin = RECT{Scaled(4), 0, 0, 0};
   shown.uAlign = BUTTON_IMAGELIST_ALIGN_LEFT;
   SendMessageW(Handle(), BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&shown));
-  if (FPicture) ImageList_Destroy(FPicture);
-  FPicture = picture;
 }
 
 void TWin32BitBtnPeer::DpiChanged() {

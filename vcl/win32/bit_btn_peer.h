@@ -7,9 +7,10 @@
 
 namespace vcl::win32 {
 
-// A push button with its stock picture, normal and greyed, from the
-// program's icon resources, at the size for its DPI; the button that carries the form's default
-// frame has the default look (BS_DEFPUSHBUTTON).
+// A push button with its stock picture, normal or greyed as the button is,
+// from the program's icon resources, at the size for its DPI; the button
+// that carries the form's default frame has the default look
+// (BS_DEFPUSHBUTTON).
 class TWin32BitBtnPeer : public TWin32PeerOf<> {
  public:
   TWin32BitBtnPeer(TWin32Backend& backend, TBitBtn& control);
@@ -24,10 +25,15 @@ class TWin32BitBtnPeer : public TWin32PeerOf<> {
 
  private:
   TBitBtn& Button() const { return static_cast<TBitBtn&>(Control()); }
+  // The picture lists made anew (a new kind, a new DPI).
   void ShowKind();
+  // The list for the button as it is now: enabled or greyed.
+  void ShowPicture();
   void ShowDefaultFrame();
+  void ForgetPictures();
 
-  HIMAGELIST FPicture = nullptr;
+  // The normal and the greyed picture, each made when first shown.
+  HIMAGELIST FPictures[2] = {nullptr, nullptr};
 };
 
 }  // namespace vcl::win32

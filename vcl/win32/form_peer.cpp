@@ -140,6 +140,10 @@ HWND TWin32FormPeer::CreateFrame(const TForm& form) {
 
 void TWin32FormPeer::PlaceFrame() {
   const RECT frame = FrameFor(Form(), FDpi);
+  // A frame made at its place and size is left as it is (a move of a
+  // frame is a request to the X server too, under Wine).
+  RECT now{};
+  if (GetWindowRect(Handle(), &now) && EqualRect(&now, &frame)) return;
   SetWindowPos(Handle(), nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
                SWP_NOZORDER | SWP_NOACTIVATE);
 }

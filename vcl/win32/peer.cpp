@@ -168,7 +168,16 @@ HWND TWin32Peer::CreateItem(HWND parent, const wchar_t* windowClass, const std::
 }
 
 void TWin32Peer::SyncAll() {
+  // A control that takes the size of its text is measured once, when all
+  // is there, rather than after its font, its text and its place each.
+  FSyncingAll = true;
   for (TChange what : kInitialChanges) Sync(what);
+  FSyncingAll = false;
+  FitToText();
+}
+
+void TWin32Peer::FitToText() {
+  if (FControl.AutoSize() && !FSyncingAll) ApplyAutoSize();
 }
 
 void TWin32Peer::Adopt(HWND window) { SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this)); }
@@ -199,7 +208,7 @@ void TWin32Peer::Sync(TChange what) {
       // every control of a new window.
       if (PlacedAt(FHandle) != at)
         SetWindowPos(FHandle, nullptr, at.Left, at.Top, at.Width, at.Height, SWP_NOZORDER | SWP_NOACTIVATE);
-      if (FControl.AutoSize()) ApplyAutoSize();
+      FitToText();
       break;
     }
     case TChange::Enabled:
@@ -214,14 +223,14 @@ void TWin32Peer::Sync(TChange what) {
       break;
     case TChange::Text:
       SyncText();
-      if (FControl.AutoSize()) ApplyAutoSize();
+      FitToText();
       break;
     case TChange::Font: {
       HFONT font = CreateFontFor(FControl.Font(), Dpi());
       ApplyFont(font);
       if (FFont) DeleteObject(FFont);
       FFont = font;
-      if (FControl.AutoSize()) ApplyAutoSize();
+      FitToText();
       break;
     }
     case TChange::Color:

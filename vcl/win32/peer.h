@@ -103,6 +103,8 @@ class TWin32Peer {
   virtual void SyncText();
   virtual void SyncTabStop();
   virtual void ApplyAutoSize() {}
+  // ApplyAutoSize where the control takes the size of its text.
+  void FitToText();
   // A top-level window's own DPI (a form's), 0 for a child's, which is
   // its top-level window's.
   virtual UINT OwnDpi() const { return 0; }
@@ -123,6 +125,7 @@ class TWin32Peer {
   HFONT FFont = nullptr;
   HBRUSH FBrush = nullptr;
   bool FOwnsBrush = false;
+  bool FSyncingAll = false;
   // The window's own procedure once hooked, and the hooks, in order.
   WNDPROC FNativeProc = nullptr;
   std::vector<TMessageHook> FHooks;

@@ -101,7 +101,10 @@ void TWin32LabelPeer::SyncText() {
 
 void TWin32LabelPeer::ApplyAutoSize() {
   const SIZE size = TextExtent(MarkedCaption(Control()));
-  SetWindowPos(Handle(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT now{};
+  GetWindowRect(Handle(), &now);
+  if (now.right - now.left != size.cx || now.bottom - now.top != size.cy)
+    SetWindowPos(Handle(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   // The core keeps designed units.
   Control().AdjustedSize(Designed(size.cx), Designed(size.cy));
 }
