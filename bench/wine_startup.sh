@@ -61,25 +61,34 @@ run() {
     [ $((($(date +%s%N) - start) / 1000000)) -lt 30000 ] || die "$1 showed no window in 30 s"
   done
   end=$(date +%s%N)
+  work=$(work_of "$pid")
   wmctrl -c "$TITLE"
   wait "$pid" || die "$1 did not end cleanly"
   # The window is gone from the X server before the next run starts.
   while shown; do sleep 0.01; done
-  echo $(((end - start) / 1000000))
+  echo "$(((end - start) / 1000000)) $work"
+}
+# work_of PID: the processor time (ms) and the read and write system calls
+# of PID so far (each request to the wineserver is one write and one read):
+# what the machine's drift does not move.
+work_of() {
+  local cpu=0 f
+  for f in /proc/"$1"/task/*/schedstat; do cpu=$((cpu + $(cut -d' ' -f1 "$f" 2>/dev/null || echo 0))); done
+  echo "$((cpu / 1000000)) $(awk '/^sysc[rw]:/ {s += $2} END {print s + 0}' /proc/"$1"/io 2>/dev/null || echo 0)"
 }
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
 run "$program" >/dev/null  # warm-up: the prefix's first start of each
 run "$bare" >/dev/null
-programs=() bares=()
+programs=() bares=() works_p=() works_b=()
 for i in $(seq "$pairs"); do
   if [ $((i % 2)) -eq 1 ]; then
     p=$(run "$program"); b=$(run "$bare")
   else
     b=$(run "$bare"); p=$(run "$program")
   fi
-  programs+=("$p") bares+=("$b")
-  [ "$verbose" -eq 1 ] && echo "pair $i: program $p ms, bare $b ms"
+  programs+=("${p%% *}") bares+=("${b%% *}") works_p+=("${p#* }") works_b+=("${b#* }")
+  [ "$verbose" -eq 1 ] && echo "pair $i: program ${p%% *} ms, bare ${b%% *} ms"
 done
 mp=$(printf '%s\n' "${programs[@]}" | median)
 mb=$(printf '%s\n' "${bares[@]}" | median)
@@ -89,3 +98,6 @@ mb=$(printf '%s\n' "${bares[@]}" | median)
 mr=$(for i in "${!programs[@]}"; do awk -v p="${programs[$i]}" -v b="${bares[$i]}" 'BEGIN {printf "%.4f\n", p / b}'; done | median)
 echo "$pairs pairs, time to the window shown under Wine (median): program $mp ms, bare window $mb ms, ratio $(awk -v p="$mp" -v b="$mb" 'BEGIN {printf "%.2f", p / b}')x;" \
   "median of the pairs' ratios $(awk -v r="$mr" 'BEGIN {printf "%.2f", r}')x"
+column() { printf '%s\n' "${@:2}" | cut -d' ' -f"$1" | median; }
+echo "up to the window shown (median): program $(column 1 "${works_p[@]}") ms of processor time, $(column 2 "${works_p[@]}") reads and writes;" \
+  "bare window $(column 1 "${works_b[@]}") ms, $(column 2 "${works_b[@]}")"
