@@ -41,6 +41,15 @@ TWin32Backend::TWin32Backend() {
   RegisterPeer<TBitBtn>([this](TBitBtn& c) { return std::make_unique<TWin32BitBtnPeer>(*this, c); });
 }
 
+TWin32Backend::~TWin32Backend() {
+  if (FMeasuring) DeleteDC(FMeasuring);
+}
+
+HDC TWin32Backend::MeasuringContext() {
+  if (!FMeasuring) FMeasuring = CreateCompatibleDC(nullptr);
+  return FMeasuring;
+}
+
 std::optional<std::string> TWin32Backend::Resource(std::string_view name) const {
   HMODULE module = GetModuleHandleW(nullptr);
   HRSRC info = FindResourceW(module, Widen(name).c_str(), MAKEINTRESOURCEW(10));  // RT_RCDATA

@@ -13,6 +13,9 @@ namespace vcl::win32 {
 class TWin32Backend : public TBackend {
  public:
   TWin32Backend();
+  ~TWin32Backend() override;
+  TWin32Backend(const TWin32Backend&) = delete;
+  TWin32Backend& operator=(const TWin32Backend&) = delete;
 
   // An RCDATA resource of the program file.
   std::optional<std::string> Resource(std::string_view name) const override;
@@ -35,10 +38,15 @@ class TWin32Backend : public TBackend {
   int NextControlId() { return FNextControlId++; }
   // What the controls hand screen readers.
   TAccessibleObjects& AccessibleObjects() { return FAccessibleObjects; }
+  // A device context of the screen's kind to measure text in, made once:
+  // under Wine each device context made asks the window server, several
+  // times, whether the screens have changed.
+  HDC MeasuringContext();
 
  private:
   int FNextControlId = 100;  // clear of IDOK, IDCANCEL and the other dialog ids
   TAccessibleObjects FAccessibleObjects;
+  HDC FMeasuring = nullptr;
 };
 
 }  // namespace vcl::win32

@@ -267,14 +267,14 @@ HBRUSH TWin32Peer::BackgroundBrush() {
 
 SIZE TWin32Peer::TextExtent(const std::wstring& text) const {
   SIZE size{0, 0};
-  HDC dc = GetDC(FHandle);
+  HDC dc = FBackend.MeasuringContext();
+  if (!dc) return size;
   HGDIOBJ old = SelectObject(dc, FFont ? FFont : GetStockObject(DEFAULT_GUI_FONT));
   RECT r{0, 0, 0, 0};
   DrawTextW(dc, text.empty() ? L" " : text.c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE);
   size.cx = text.empty() ? 0 : r.right - r.left;
   size.cy = r.bottom - r.top;
   SelectObject(dc, old);
-  ReleaseDC(FHandle, dc);
   return size;
 }
 
