@@ -373,12 +373,15 @@ TEST_F(CipherWindow, Win32GreyedButtonShowsTheGreyedPicture) {
   const std::vector<COLORREF> normal = ShownPicture(ok);
   ASSERT_FALSE(normal.empty()) << "OK shows no picture of its own";
   EXPECT_TRUE(Coloured(normal));
+  // The pictures' corners are clear: the ground shows through.
+  EXPECT_EQ(normal.front(), RGB(255, 255, 255));
   D().Click("BitBtn1");
   ASSERT_TRUE(D().WaitUntil([&] { return !D().Enabled("BitBtn1"); }));
   const std::vector<COLORREF> greyed = ShownPicture(ok);
   ASSERT_EQ(greyed.size(), normal.size());
   EXPECT_NE(greyed, normal);
   EXPECT_FALSE(Coloured(greyed));
+  EXPECT_EQ(greyed.front(), RGB(255, 255, 255));
   D().Key('W', ssAlt);
   ASSERT_TRUE(D().WaitUntil([&] { return D().Enabled("BitBtn1"); }));
   EXPECT_EQ(ShownPicture(ok), normal);

@@ -38,10 +38,16 @@ HIMAGELIST StockPicture(TBitBtnKind kind, bool greyed, UINT dpi) {
   HICON picture = LoadGlyph(Widen(upper), size);
   if (!picture) return nullptr;
   HIMAGELIST list = ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 1, 0);
-  if (list && ImageList_ReplaceIcon(list, -1, picture) < 0) {
+  // The icon's own pictures, not the icon: an icon put in is copied
+  // afresh from its resource first.
+  ICONINFO info{};
+  const bool taken = GetIconInfo(picture, &info);
+  if (list && !(taken && ImageList_Add(list, info.hbmColor, info.hbmMask) >= 0)) {
     ImageList_Destroy(list);
     list = nullptr;
   }
+  if (info.hbmColor) DeleteObject(info.hbmColor);
+  if (info.hbmMask) DeleteObject(info.hbmMask);
   DestroyIcon(picture);
   return list;
 }
