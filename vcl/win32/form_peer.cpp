@@ -103,11 +103,8 @@ void RegisterFrameClass(const std::wstring& name, WNDPROC procedure) {
   info.hInstance = instance;
   info.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   info.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  // The program's icon, if it carries one.
-  info.hIcon = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXICON),
-                                             GetSystemMetrics(SM_CYICON), LR_SHARED));
-  info.hIconSm = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                               GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+  // No icons: each window is given its own at its DPI (ShowIcons), before
+  // it shows; the class's would be two more loaded at every start.
   info.lpszClassName = name.c_str();
   RegisterClassExW(&info);
 }
@@ -150,8 +147,7 @@ void TWin32FormPeer::PlaceFrame() {
 
 void TWin32FormPeer::ShowIcons() {
   // The program's icon at the sizes of the title bar and of Alt+Tab at
-  // this DPI, where the program carries one; the window class has them at
-  // the screen's.
+  // this DPI, where the program carries one.
   const int sizes[2] = {SystemMetric(SM_CXSMICON, FDpi), SystemMetric(SM_CXICON, FDpi)};
   for (int kind : {ICON_SMALL, ICON_BIG}) {
     HICON icon = static_cast<HICON>(
