@@ -4,9 +4,10 @@
 # in turn (the order alternating from pair to pair, so that drift hits both
 # alike) in one shared Wine prefix on a private Xvfb with openbox. Each run
 # is timed from the launch to its window being shown (mapped on the X
-# server), then closed through the window manager. Prints the medians and
-# their ratio. A benchmark, not a test: it exits 0 whether the program is
-# fast or not, and non-zero only when it could not measure.
+# server, as the server tells map_probe.c), then closed through the window
+# manager. Prints the medians and their ratio, and the work each did up to
+# its window shown. A benchmark, not a test: it exits 0 whether the
+# program is fast or not, and non-zero only when it could not measure.
 #
 #   bench/wine_startup.sh [-n PAIRS] [-b BUILD_DIR] [-p PROGRAM.exe] [-v]
 #
@@ -38,6 +39,12 @@ mkdir -p "$(dirname "$bare")"
 if [ ! -f "$bare" ] || [ bench/wine_bare_window.cpp -nt "$bare" ]; then
   x86_64-w64-mingw32-g++-posix -std=c++20 -Os -municode -mwindows -static -s bench/wine_bare_window.cpp -o "$bare"
 fi
+probe=$PWD/$build/bench/map_probe
+if [ ! -x "$probe" ] || [ bench/map_probe.c -nt "$probe" ]; then
+  flags=$(pkg-config --cflags --libs xcb) || die "the probe needs libxcb1-dev"
+  # shellcheck disable=SC2086  # pkg-config's words
+  cc -std=c11 -O2 -Wall -Wextra bench/map_probe.c -o "$probe" $flags
+fi
 
 # A fresh prefix, and this script again on a copy of it with an X server,
 # openbox and a wineserver of its own (tests/support/xsession.py), all
@@ -50,23 +57,24 @@ if [ -z "${CAESAR_WINE_BENCH_SESSION:-}" ]; then
 fi
 
 shown() { [ -n "$(xdotool search --onlyvisible --name "^$TITLE\$" 2>/dev/null | head -1)" ]; }
-# run EXE: prints the milliseconds from launch to the window shown.
+# run EXE: prints the milliseconds from launch to the window shown (as the
+# X server tells map_probe.c: a script asking again and again would take
+# the processor from the program it times), then the work (work_of).
 run() {
-  local start end pid
-  start=$(date +%s%N)
-  "$WINE" "$1" >/dev/null 2>&1 &
+  local fifo line pid
+  fifo=$(mktemp -u) && mkfifo "$fifo"
+  "$probe" "$TITLE" "$WINE" "$1" >"$fifo" 2>/dev/null &
   pid=$!
-  until shown; do
-    kill -0 "$pid" 2>/dev/null || die "$1 ended before showing its window"
-    [ $((($(date +%s%N) - start) / 1000000)) -lt 30000 ] || die "$1 showed no window in 30 s"
-  done
-  end=$(date +%s%N)
-  work=$(work_of "$pid")
+  read -r line <"$fifo" || true
+  rm -f "$fifo"
+  [ -n "$line" ] || { wait "$pid"; die "$1 showed no window"; }
+  local work
+  work=$(work_of "${line#* }")
   wmctrl -c "$TITLE"
   wait "$pid" || die "$1 did not end cleanly"
   # The window is gone from the X server before the next run starts.
   while shown; do sleep 0.01; done
-  echo "$(((end - start) / 1000000)) $work"
+  echo "${line%% *} $work"
 }
 # work_of PID: the processor time (ms) and the read and write system calls
 # of PID so far (each request to the wineserver is one write and one read):
