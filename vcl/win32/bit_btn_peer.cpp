@@ -55,7 +55,7 @@ HIMAGELIST StockPicture(TBitBtnKind kind, bool greyed, UINT dpi) {
 }  // namespace
 
 TWin32BitBtnPeer::TWin32BitBtnPeer(TWin32Backend& backend, TBitBtn& control)
-    : TWin32PeerOf(backend, control, CreateChild(backend, control, L"BUTTON", BS_PUSHBUTTON)) {
+    : TWin32PeerOf(backend, control, CreateChild(backend, control, L"BUTTON", MarkedCaption(control), BS_PUSHBUTTON)) {
   SyncAll();  // the picture with the rest (TChange::Enabled)
   ShowDefaultFrame();
 }

@@ -142,15 +142,14 @@ LRESULT CALLBACK TWin32Peer::HookProc(HWND window, UINT message, WPARAM wParam, 
   return CallWindowProcW(native, window, message, wParam, lParam);
 }
 
-HWND TWin32Peer::CreateChild(TWin32Backend& backend, const TControl& control, const wchar_t* windowClass, DWORD style,
-                             DWORD exStyle) {
+HWND TWin32Peer::CreateChild(TWin32Backend& backend, const TControl& control, const wchar_t* windowClass,
+                             const std::wstring& text, DWORD style, DWORD exStyle) {
   TWin32Peer* parent = control.Parent() ? Of(*control.Parent()) : nullptr;
   HWND parentWindow = parent ? parent->Container() : nullptr;
   if (!control.Enabled()) style |= WS_DISABLED;
   if (control.Visible()) style |= WS_VISIBLE;
-  // The text comes with the rest (SyncAll), in the control's font.
   const TRect at = win32::Scaled({control.Left(), control.Top(), control.Width(), control.Height()}, DpiOf(parentWindow));
-  return CreateWindowExW(exStyle, windowClass, L"", WS_CHILD | style, at.Left, at.Top, at.Width, at.Height, parentWindow,
+  return CreateWindowExW(exStyle, windowClass, text.c_str(), WS_CHILD | style, at.Left, at.Top, at.Width, at.Height, parentWindow,
                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(backend.NextControlId())),
                          GetModuleHandleW(nullptr), nullptr);
 }
@@ -249,7 +248,19 @@ void TWin32Peer::ApplyFont(HFONT font) {
   SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(font), IsWindowVisible(FHandle));
 }
 
-void TWin32Peer::SyncText() { SetWindowTextW(FHandle, MarkedCaption(FControl).c_str()); }
+void TWin32Peer::SyncText() { SetNativeText(MarkedCaption(FControl)); }
+
+void TWin32Peer::SetNativeText(const std::wstring& text) {
+  // A window made with its text keeps it: setting it again is a round trip
+  // to the window server under Wine, and more for an edit.
+  if (FSyncingAll) {
+    const int length = GetWindowTextLengthW(FHandle);
+    std::wstring now(static_cast<std::size_t>(length) + 1, L'\0');
+    now.resize(static_cast<std::size_t>(GetWindowTextW(FHandle, now.data(), length + 1)));
+    if (now == text) return;
+  }
+  SetWindowTextW(FHandle, text.c_str());
+}
 
 void TWin32Peer::SyncTabStop() {
   auto* win = dynamic_cast<TWinControl*>(&FControl);

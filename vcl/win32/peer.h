@@ -83,9 +83,10 @@ class TWin32Peer {
 
  protected:
   // A window of `windowClass` for `control`, in its parent's container at
-  // its place, enabled and shown as the control is.
-  static HWND CreateChild(TWin32Backend& backend, const TControl& control, const wchar_t* windowClass, DWORD style,
-                          DWORD exStyle = 0);
+  // its place, enabled and shown as the control is, with `text` (what
+  // SyncText would give it).
+  static HWND CreateChild(TWin32Backend& backend, const TControl& control, const wchar_t* windowClass,
+                          const std::wstring& text, DWORD style, DWORD exStyle = 0);
   // A further child window of `parent` (a radio item), belonging to this
   // control.
   HWND CreateItem(HWND parent, const wchar_t* windowClass, const std::wstring& text, DWORD style);
@@ -101,6 +102,8 @@ class TWin32Peer {
 
   virtual void Sync(TChange what);
   virtual void SyncText();
+  // The window's text, set unless the window was made with it.
+  void SetNativeText(const std::wstring& text);
   virtual void SyncTabStop();
   virtual void ApplyAutoSize() {}
   // ApplyAutoSize where the control takes the size of its text.

@@ -11,7 +11,8 @@ const wchar_t* const TWin32PanelPeer::kClassName = L"VclPanel";
 
 TWin32PanelPeer::TWin32PanelPeer(TWin32Backend& backend, TPanel& control)
     // A container for the dialog navigation: the arrow keys walk into its children.
-    : TWin32PeerOf(backend, control, CreateChild(backend, control, kClassName, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT)) {
+    : TWin32PeerOf(backend, control, CreateChild(backend, control, kClassName, MarkedCaption(control), WS_CLIPCHILDREN,
+                                                      WS_EX_CONTROLPARENT)) {
   SyncAll();
 }
 
@@ -73,13 +74,14 @@ void TWin32PanelPeer::Paint() {
 
 TWin32GroupBoxPeer::TWin32GroupBoxPeer(TWin32Backend& backend, TGroupBox& control)
     : TWin32PeerOf(backend, control,
-                   CreateChild(backend, control, L"BUTTON", BS_GROUPBOX | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT)) {
+                   CreateChild(backend, control, L"BUTTON", MarkedCaption(control), BS_GROUPBOX | WS_CLIPCHILDREN,
+                               WS_EX_CONTROLPARENT)) {
   RouteChildrenOf(Handle());
   SyncAll();
 }
 
 TWin32LabelPeer::TWin32LabelPeer(TWin32Backend& backend, TControl& control)
-    : TWin32PeerOf(backend, control, CreateChild(backend, control, L"STATIC", SS_LEFT)) {
+    : TWin32PeerOf(backend, control, CreateChild(backend, control, L"STATIC", MarkedCaption(control), SS_LEFT)) {
   SyncAll();
 }
 
@@ -110,13 +112,14 @@ void TWin32LabelPeer::ApplyAutoSize() {
 }
 
 TWin32EditPeer::TWin32EditPeer(TWin32Backend& backend, TEdit& control)
-    : TWin32PeerOf(backend, control, CreateChild(backend, control, L"EDIT", ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE)) {
+    : TWin32PeerOf(backend, control, CreateChild(backend, control, L"EDIT", Widen(control.Text()), ES_LEFT | ES_AUTOHSCROLL,
+                                                      WS_EX_CLIENTEDGE)) {
   AnswerForControl(Handle(), control, false);
   SyncAll();
 }
 
 void TWin32EditPeer::SyncText() {
-  SetWindowTextW(Handle(), Widen(Control().Text()).c_str());
+  SetNativeText(Widen(Control().Text()));
   // The arrow pair that steps this box reads out its letter.
   NotifyChanged(EVENT_OBJECT_VALUECHANGE, ArrowsReading(static_cast<const TEdit&>(Control())));
 }

@@ -72,7 +72,7 @@ bool FocusCue(TWin32Peer& peer, HWND window, UINT message, WPARAM wParam, LPARAM
 // No UDS_ARROWKEYS: those would go to a buddy; the form steps a focused
 // up-down on Up and Down itself. No UDS_WRAP: the control decides.
 TWin32UpDownPeer::TWin32UpDownPeer(TWin32Backend& backend, TUpDown& control)
-    : TWin32PeerOf(backend, control, CreateChild(backend, control, UPDOWN_CLASSW, 0)) {
+    : TWin32PeerOf(backend, control, CreateChild(backend, control, UPDOWN_CLASSW, L"", 0)) {
   AnswerForControl(Handle(), control, true);
   Hook(Handle(), FocusCue);
   SyncAll();
