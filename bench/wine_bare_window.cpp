@@ -1,7 +1,13 @@
 // The bare Win32 window that the start-up benchmark measures the program
 // against: one top-level window of the same title, place and size, no
-// controls; it ends when it is closed.
+// controls; it ends when it is closed. Built with BARE_COMMON_CONTROLS
+// (and the program's manifest beside it, wine_yardsticks.sh), it also
+// loads and initialises the common controls as the program does, and
+// still makes none.
 #include <windows.h>
+#ifdef BARE_COMMON_CONTROLS
+#include <commctrl.h>
+#endif
 
 namespace {
 
@@ -16,6 +22,10 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+#ifdef BARE_COMMON_CONTROLS
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS};
+  InitCommonControlsEx(&controls);
+#endif
   WNDCLASSEXW info{};
   info.cbSize = sizeof info;
   info.lpfnWndProc = WindowProc;

@@ -53,14 +53,9 @@ program=${program:-$PWD/$build/app/caesar.exe}
 [ -f "$program" ] || die "no $program: run bash tools/windows.sh first"
 out=$PWD/$build/bench
 mkdir -p "$out"
-if [ -z "$plain" ]; then
-  plain=$out/wine_plain_controls.exe
-  if [ ! -f "$plain" ] || [ bench/wine_plain_controls.cpp -nt "$plain" ] || [ bench/wine_plain_controls.rc -nt "$plain" ]; then
-    x86_64-w64-mingw32-windres -I bench bench/wine_plain_controls.rc -O coff -o "$out/wine_plain_controls.res"
-    x86_64-w64-mingw32-g++-posix -std=c++20 -Os -municode -mwindows -static -s bench/wine_plain_controls.cpp \
-      "$out/wine_plain_controls.res" -lcomctl32 -o "$plain"
-  fi
-fi
+# shellcheck source=bench/wine_yardsticks.sh
+. bench/wine_yardsticks.sh
+[ -n "$plain" ] || plain=$(yardstick_plain "$out")
 probe=$out/click_probe
 if [ ! -x "$probe" ] || [ bench/click_probe.c -nt "$probe" ]; then
   flags=$(pkg-config --cflags --libs xcb xcb-damage xcb-xtest) ||

@@ -1,44 +1,58 @@
 #!/usr/bin/env bash
 # Start-up benchmark under Wine: the 64-bit program against a bare Win32
 # window of the same title, place and size (wine_bare_window.cpp), started
-# in turn (the order alternating from pair to pair, so that drift hits both
+# in turn (the order rotating from round to round, so that drift hits all
 # alike) in one shared Wine prefix on a private Xvfb with openbox. Each run
 # is timed from the launch to its window being shown (mapped on the X
 # server, as the server tells map_probe.c), then closed through the window
-# manager. Prints the medians and their ratio, and the work each did up to
-# its window shown. A benchmark, not a test: it exits 0 whether the
-# program is fast or not, and non-zero only when it could not measure.
+# manager. Prints, for each program, the median time, its ratio to the bare
+# window's median and the median of the rounds' own ratios, and the work it
+# did up to its window shown. A benchmark, not a test: it exits 0 whether
+# the program is fast or not, and non-zero only when it could not measure.
 #
-#   bench/wine_startup.sh [-n PAIRS] [-b BUILD_DIR] [-p PROGRAM.exe] [-v]
+#   bench/wine_startup.sh [-n ROUNDS] [-b BUILD_DIR] [-p PROGRAM.exe] [-l] [-v]
 #
-# PAIRS defaults to 10 (at least 10); BUILD_DIR to build-win-x86_64, made
+# ROUNDS defaults to 10 (at least 10); BUILD_DIR to build-win-x86_64, made
 # by tools/windows.sh; -p times another program in the program's place (an
-# older build, or bench/wine_plain_controls.exe).
+# older build, or a yardstick); -l times, in the same rounds, the steps from
+# the bare window to the program: the bare window with the program's
+# manifest, then with the common controls initialised as well, then the
+# cipher window's controls written by hand (wine_plain_controls.cpp), then
+# the program (wine_yardsticks.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 readonly TITLE="CÄSAR-Chiffrierung"
 readonly WINE=${CAESAR_WINE64:-/usr/lib/wine/wine64}
 
-pairs=10 build=build-win-x86_64 verbose=0 program=
-while getopts "n:b:p:v" option; do
+rounds=10 build=build-win-x86_64 verbose=0 program="" ladder=0
+while getopts "n:b:p:lv" option; do
   case $option in
-    n) pairs=$OPTARG ;;
+    n) rounds=$OPTARG ;;
     b) build=$OPTARG ;;
     p) program=$(realpath "$OPTARG") ;;
+    l) ladder=1 ;;
     v) verbose=1 ;;
-    *) sed -n '12,17p' "$0" >&2; exit 2 ;;
+    *) sed -n '14,23p' "$0" >&2; exit 2 ;;
   esac
 done
-[ "$pairs" -ge 10 ] || pairs=10
+[ "$rounds" -ge 10 ] || rounds=10
 die() { echo "wine_startup.sh: $*" >&2; exit 1; }
 
 program=${program:-$PWD/$build/app/caesar.exe}
 [ -f "$program" ] || die "no $program: run bash tools/windows.sh first"
-bare=$PWD/$build/bench/wine_bare_window.exe
-mkdir -p "$(dirname "$bare")"
-if [ ! -f "$bare" ] || [ bench/wine_bare_window.cpp -nt "$bare" ]; then
-  x86_64-w64-mingw32-g++-posix -std=c++20 -Os -municode -mwindows -static -s bench/wine_bare_window.cpp -o "$bare"
+out=$PWD/$build/bench
+mkdir -p "$out"
+# shellcheck source=bench/wine_yardsticks.sh
+. bench/wine_yardsticks.sh
+# The programs timed, each as LABEL=EXE, the bare window first.
+runs=("bare window=$(yardstick_bare "$out")")
+if [ "$ladder" -eq 1 ]; then
+  manifest=$PWD/$build/vcl/win32/program.manifest
+  runs+=("with the program's manifest=$(yardstick_bare "$out" manifest "$manifest")"
+    "and common controls initialised=$(yardstick_bare "$out" controls "$manifest")"
+    "the controls by hand=$(yardstick_plain "$out")")
 fi
+runs+=("program=$program")
 probe=$PWD/$build/bench/map_probe
 if [ ! -x "$probe" ] || [ bench/map_probe.c -nt "$probe" ]; then
   flags=$(pkg-config --cflags --libs xcb) || die "the probe needs libxcb1-dev"
@@ -86,26 +100,38 @@ work_of() {
 }
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
-run "$program" >/dev/null  # warm-up: the prefix's first start of each
-run "$bare" >/dev/null
-programs=() bares=() works_p=() works_b=()
-for i in $(seq "$pairs"); do
-  if [ $((i % 2)) -eq 1 ]; then
-    p=$(run "$program"); b=$(run "$bare")
-  else
-    b=$(run "$bare"); p=$(run "$program")
+# The prefix's first start of each, not counted.
+for entry in "${runs[@]}"; do run "${entry#*=}" >/dev/null; done
+count=${#runs[@]}
+declare -A times works
+for round in $(seq "$rounds"); do
+  for k in $(seq 0 $((count - 1))); do
+    j=$(((k + round) % count))
+    result=$(run "${runs[$j]#*=}")
+    times[$round,$j]=${result%% *} works[$round,$j]=${result#* }
+  done
+  if [ "$verbose" -eq 1 ]; then
+    line="round $round:"
+    for j in $(seq 0 $((count - 1))); do line+=" ${runs[$j]%%=*} ${times[$round,$j]} ms;"; done
+    echo "$line"
   fi
-  programs+=("${p%% *}") bares+=("${b%% *}") works_p+=("${p#* }") works_b+=("${b#* }")
-  [ "$verbose" -eq 1 ] && echo "pair $i: program ${p%% *} ms, bare ${b%% *} ms"
 done
-mp=$(printf '%s\n' "${programs[@]}" | median)
-mb=$(printf '%s\n' "${bares[@]}" | median)
-# Each pair's own ratio as well: the two of a pair start seconds apart, so
-# that a slow spell of the machine hits both, where the medians of the two
-# columns may come from different spells.
-mr=$(for i in "${!programs[@]}"; do awk -v p="${programs[$i]}" -v b="${bares[$i]}" 'BEGIN {printf "%.4f\n", p / b}'; done | median)
-echo "$pairs pairs, time to the window shown under Wine (median): program $mp ms, bare window $mb ms, ratio $(awk -v p="$mp" -v b="$mb" 'BEGIN {printf "%.2f", p / b}')x;" \
-  "median of the pairs' ratios $(awk -v r="$mr" 'BEGIN {printf "%.2f", r}')x"
-column() { printf '%s\n' "${@:2}" | cut -d' ' -f"$1" | median; }
-echo "up to the window shown (median): program $(column 1 "${works_p[@]}") ms of processor time, $(column 2 "${works_p[@]}") reads and writes;" \
-  "bare window $(column 1 "${works_b[@]}") ms, $(column 2 "${works_b[@]}")"
+# Each round's own ratio as well: the programs of a round start seconds
+# apart, so that a slow spell of the machine hits them all, where the
+# medians of two columns may come from different spells.
+column_of() {  # J FIELD: FIELD 0 the time, 1 the processor time, 2 the reads and writes
+  for round in $(seq "$rounds"); do
+    if [ "$2" -eq 0 ]; then echo "${times[$round,$1]}"; else echo "${works[$round,$1]}" | cut -d' ' -f"$2"; fi
+  done | median
+}
+bare_median=$(column_of 0 0)
+echo "$rounds rounds, from the launch to the window shown under Wine (medians; the ratio to the bare window's median," \
+  "and the median of the rounds' own ratios), and the processor time and the reads and writes up to the window shown:"
+for j in $(seq 0 $((count - 1))); do
+  m=$(column_of "$j" 0)
+  r=$(for round in $(seq "$rounds"); do
+    awk -v p="${times[$round,$j]}" -v b="${times[$round,0]}" 'BEGIN {printf "%.4f\n", p / b}'
+  done | median)
+  awk -v l="${runs[$j]%%=*}" -v m="$m" -v b="$bare_median" -v r="$r" -v c="$(column_of "$j" 1)" -v w="$(column_of "$j" 2)" \
+    'BEGIN {printf "  %-32s %8.1f ms  %.2fx (%.2fx)  %6.1f ms  %7.1f\n", l, m, m / b, r, c, w}'
+done
