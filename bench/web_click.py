@@ -22,7 +22,10 @@ and p99 of each round and of all rounds, their ratios, and the median of
 the ratios of the clicks paired in time. A benchmark, not a test: nothing
 fails on it.
 
-usage: web_click.py [-r ROUNDS] [-c CLICKS] [SITE]   (SITE: dist/web)
+With --hold the plain page holds its arrows as the program does (pointer
+capture, the pressed look, the repeat while held: web_plain_page.html?hold).
+
+usage: web_click.py [-r ROUNDS] [-c CLICKS] [--hold] [SITE]   (SITE: dist/web)
 """
 import argparse
 import os
@@ -180,13 +183,15 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("-r", "--rounds", type=int, default=3)
     parser.add_argument("-c", "--clicks", type=int, default=200)
+    parser.add_argument("--hold", action="store_true", help="the plain page's arrows held as the program's are")
     parser.add_argument("site", nargs="?", default=os.path.join(HERE, "..", "dist", "web"))
     options = parser.parse_args()
     if not os.path.isfile(os.path.join(options.site, "index.html")):
         sys.exit("web_click.py: %s has no page: run bash tools/web.sh first" % options.site)
     results = {who: {"change": [], "frame": [], "handler": [], "dispatch": [], "to letter": []} for who in PAGES}
     print("click to screen in headless Chromium: %d rounds of %d clicks on each page (after %d unmeasured),"
-          " the pages side by side and the clicks alternating" % (options.rounds, options.clicks, WARMUP))
+          " the pages side by side and the clicks alternating%s" % (options.rounds, options.clicks, WARMUP,
+          "; the plain page's arrows held as the program's" if options.hold else ""))
     # The plain page takes the installed stylesheet under the name the
     # installed page gives it (which may carry a hash of its content).
     with open(os.path.join(options.site, "index.html"), encoding="utf-8") as f:
@@ -201,7 +206,7 @@ def main():
             f.write(text)
         with open(os.path.join(extra, "pair.html"), "w", encoding="utf-8") as f:
             f.write(PAIR_PAGE.format(w=FRAME_WIDTH, h=FRAME_HEIGHT, program=PAGES["program"][0],
-                                     plain=PAGES["plain"][0]))
+                                     plain=PAGES["plain"][0] + ("?hold" if options.hold else "")))
         size = "--window-size=%d,%d" % (2 * FRAME_WIDTH, FRAME_HEIGHT + 60)
         with browser.serving([extra, options.site], headers=ISOLATED) as site, browser.chromium([size]) as driver:
             driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
