@@ -149,8 +149,8 @@ HWND TWin32Peer::CreateChild(TWin32Backend& backend, const TControl& control, co
   if (!control.Enabled()) style |= WS_DISABLED;
   if (control.Visible()) style |= WS_VISIBLE;
   const TRect at = win32::Scaled({control.Left(), control.Top(), control.Width(), control.Height()}, DpiOf(parentWindow));
-  return CreateWindowExW(exStyle, windowClass, text.c_str(), WS_CHILD | style, at.Left, at.Top, at.Width, at.Height, parentWindow,
-                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(backend.NextControlId())),
+  return CreateWindowExW(exStyle, windowClass, text.c_str(), WS_CHILD | style, at.Left, at.Top, at.Width, at.Height,
+                         parentWindow, reinterpret_cast<HMENU>(static_cast<INT_PTR>(backend.NextControlId())),
                          GetModuleHandleW(nullptr), nullptr);
 }
 
