@@ -3,9 +3,18 @@
 # installed yet, from Debian's archive. Runs as root, or through sudo.
 #
 # usage: install_packages.sh PACKAGE...
+#
+# A name written `command:NAME` is the package NAME only where no program
+# NAME is on the PATH: npm, which Debian packages apart from nodejs, but
+# which a Node.js from elsewhere (NodeSource's, say) bundles and conflicts
+# with.
 set -euo pipefail
 missing=()
 for p in "$@"; do
+  if [ "${p#command:}" != "$p" ]; then
+    p=${p#command:}
+    command -v "$p" >/dev/null && continue
+  fi
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep "install ok installed" >/dev/null || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   cmake googletest
-  emscripten nodejs
+  emscripten nodejs command:npm
   imagemagick fonts-liberation2 fonttools python3-brotli
   chromium chromium-driver python3-selenium
 )
