@@ -8,6 +8,9 @@
 # NAME is on the PATH: npm, which Debian packages apart from nodejs, but
 # which a Node.js from elsewhere (NodeSource's, say) bundles and conflicts
 # with.
+#
+# Waits for apt's lock, which another part of the tests may hold, rather
+# than failing at once.
 set -euo pipefail
 missing=()
 for p in "$@"; do
@@ -22,5 +25,5 @@ done
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 echo "Installing: ${missing[*]}"
-"${as_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
