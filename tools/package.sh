@@ -38,6 +38,15 @@ windows_zip() {
   echo "wrote $dist/caesar-chiffrierung-$version-windows.zip"
 }
 
+# dist/SHA256SUMS: the sums of every download above.
+checksums() {
+  bash packaging/checksums.sh "$dist"
+}
+
+# Only this run's downloads, so that the sums name no older build's.
+mkdir -p "$dist"
+find "$dist" -maxdepth 1 -type f -delete
 release_build
 debian_package
 windows_zip
+checksums

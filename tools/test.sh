@@ -4,7 +4,9 @@
 # Release) and every test in both, headless; the Windows
 # builds and their tests under Wine (tools/test_windows.sh); the web build and
 # its tests in Node and headless Chromium (tools/test_web.sh); the form reader
-# under libFuzzer (tools/fuzz.sh). Most of a
+# under libFuzzer (tools/fuzz.sh); and, once the Windows part has ended
+# (they share its build folders), the downloads made by tools/package.sh
+# and their checksums (tests/dist). Most of a
 # part's tests wait on a window, a browser or Wine rather than on the
 # processor, so another part's build fills that time. Each part's output
 # goes to build-logs/PART.log and is shown whole once the part has ended;
@@ -43,10 +45,16 @@ linux() {
   return "$status"
 }
 
+# Waits until PART has ended, whether it passed or not.
+after() {
+  while [ ! -s "build-logs/$1.status" ]; do sleep 1; done
+}
+
+parts=(linux windows web fuzz dist)
 mkdir -p build-logs
 rm -f build-logs/*.status
 started=$SECONDS
-for part in linux windows web fuzz; do
+for part in "${parts[@]}"; do
   (
     rc=0
     case $part in
@@ -55,6 +63,7 @@ for part in linux windows web fuzz; do
       web) bash tools/test_web.sh || rc=$? ;;
       # The form reader under libFuzzer, for a fixed number of inputs.
       fuzz) bash tools/fuzz.sh || rc=$? ;;
+      dist) after windows; { bash tools/package.sh && bash tests/dist/downloads.sh dist; } || rc=$? ;;
     esac
     echo "$rc $((SECONDS - started))" >"build-logs/$part.status"
   ) >"build-logs/$part.log" 2>&1 &
@@ -62,7 +71,7 @@ done
 
 # The parts' outputs whole, each as soon as it has ended.
 status=0 summary=''
-left=(linux windows web fuzz)
+left=("${parts[@]}")
 while [ ${#left[@]} -gt 0 ]; do
   wait -n || true
   still=()
