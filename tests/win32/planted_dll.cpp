@@ -1,6 +1,7 @@
 // A stand-in for a system DLL, put beside a program to show whether the
 // program loads it from its own folder. Built once under each name it
-// stands in for (oleacc.dll, uiautomationcore.dll). When a process loads
+// stands in for (comctl32.dll, oleacc.dll, uiautomationcore.dll); it has
+// none of their functions. When a process loads
 // it, it writes NAME.loaded (its own file name) into the folder that
 // CAESAR_PLANT_TRACE names, holding the path of the program that loaded it.
 #include <windows.h>

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# The program beside planted DLLs: stand-ins for oleacc.dll and
-# uiautomationcore.dll copied into the program's folder, with Wine told to
-# prefer a DLL it finds over its own (native first), so that it searches
-# the program's folder first as Windows does for DLLs that are not the
-# system's known ones. First a program that loads each by bare name from
-# that folder does load the stand-in (it leaves its trace file), so that
-# the plant works; then the program, driven to load each (a screen
-# reader's query for oleacc, OK's announcement for UI Automation), loads
-# the system's, leaves no trace, and still names its controls.
+# The program beside planted DLLs: stand-ins for system DLLs copied into
+# the program's folder, with Wine told to prefer a DLL it finds over its
+# own (native first), so that it searches the program's folder first as
+# Windows does for DLLs that are not the system's known ones. First a
+# program that loads each by bare name from that folder does load the
+# stand-in (it leaves its trace file), so that the plant works; then the
+# program, driven to load each (comctl32, which it imports, at its start;
+# oleacc on a screen reader's query; uiautomationcore on OK's
+# announcement), has the system's copy loaded, leaves no trace, and still
+# names its controls.
 #
 # usage: xsession.py run --wine-from PREFIX -- planted_dlls.sh CAESAR_EXE WINDOW_PROBE_EXE BARE_NAME_LOAD_EXE PLANTED_DLL...
 #   (tests/support/xsession.py: the X server, openbox and a Wine prefix of
@@ -19,10 +20,18 @@ shift 3
 [ $# -gt 0 ] || { echo "FAIL: no planted DLL given"; exit 1; }
 . "$(dirname "$0")/session_lib.sh" planted-dlls
 
-# Each planted DLL and what makes the program load it.
+# Each DLL that may be planted, what makes the program load it, and where
+# the system's copy is (comctl32 of version 6, which the manifest asks for,
+# in the side-by-side store).
 declare -A trigger=(
+  [comctl32.dll]="the start"
   [oleacc.dll]="a screen reader's query"
   [uiautomationcore.dll]="OK's announcement"
+)
+declare -A system_copy=(
+  [comctl32.dll]='^c:\\windows\\winsxs\\[^\\]*common-controls[^\\]*\\comctl32\.dll$'
+  [oleacc.dll]='^c:\\windows\\system32\\oleacc\.dll$'
+  [uiautomationcore.dll]='^c:\\windows\\system32\\uiautomationcore\.dll$'
 )
 dir=$tmp/program trace=$tmp/trace
 mkdir -p "$dir" "$trace"
@@ -59,9 +68,11 @@ echo "== the program beside them"
 probe() { "$WINE" "$probe_exe" "$@" "$TITLE" 2>/dev/null | tr -d '\r'; }
 shows() { probe | grep -xF "$1" >/dev/null; }
 reads() { probe --accessible | grep -xF "$1" >/dev/null; }
-# loaded_from_system NAME: the program's process has NAME loaded, from the
-# system folder.
-loaded_from_system() { probe --modules | grep -ixF "C:\\windows\\system32\\$1" >/dev/null; }
+# systems_copy NAME: the program's process has the system's copy of NAME
+# loaded.
+systems_copy() { probe --modules | grep -iE "${system_copy[$1]}" >/dev/null; }
+# loaded NAME: the program's process has NAME loaded, from wherever.
+loaded() { probe --modules | grep -iF "$1"; }
 no_trace() {
   local name left=0
   for name in "${dlls[@]}"; do
@@ -78,7 +89,10 @@ if ! wait_for 60 shows "Button 224 32 1 OK"; then
   fail "the program beside the planted DLLs showed no window with OK (output: $(head -c 300 "$tmp/out"))"
   exit 1
 fi
-no_trace "started"
+if systems_copy comctl32.dll; then ok "comctl32.dll, which the program imports, is the system's"; else
+  fail "comctl32.dll: $(loaded comctl32.dll)"
+fi
+no_trace "after ${trigger[comctl32.dll]}"
 
 # What a screen reader reads (through oleacc, from another process) is
 # what the program's own objects say: it loaded the system's oleacc.
@@ -87,16 +101,16 @@ if wait_for 10 reads "Edit 80 16 42 Plaintext = A" && reads "msctls_updown32 104
 else
   fail "through oleacc: $(probe --accessible | grep -E '^(Edit|msctls)')"
 fi
-if wait_for 10 loaded_from_system oleacc.dll; then ok "oleacc.dll loaded from the system folder"; else
-  fail "no oleacc.dll from the system folder: $(probe --modules | grep -i oleacc)"
+if wait_for 10 systems_copy oleacc.dll; then ok "oleacc.dll loaded from the system folder"; else
+  fail "no oleacc.dll from the system folder: $(loaded oleacc.dll)"
 fi
 no_trace "after ${trigger[oleacc.dll]}"
 
 # Enter presses OK, which greys itself and announces the result.
 xdotool windowactivate --sync "$(window_id)" key Return 2>/dev/null || xdotool key Return
 if wait_for 10 shows "Button 224 32 0 OK"; then ok "Enter pressed OK"; else fail "Enter: $(probe | grep 'OK$')"; fi
-if wait_for 10 loaded_from_system uiautomationcore.dll; then ok "uiautomationcore.dll loaded from the system folder"; else
-  fail "no uiautomationcore.dll from the system folder: $(probe --modules | grep -i uiautomationcore)"
+if wait_for 10 systems_copy uiautomationcore.dll; then ok "uiautomationcore.dll loaded from the system folder"; else
+  fail "no uiautomationcore.dll from the system folder: $(loaded uiautomationcore.dll)"
 fi
 no_trace "after ${trigger[uiautomationcore.dll]}"
 
