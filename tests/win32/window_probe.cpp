@@ -22,8 +22,11 @@
 //                            process's window's as 96), its client area, and
 //                            how much wider and taller than its client
 //                            area a frame of its style is at 96 DPI
+//   window_probe.exe --modules TITLE   prints the file of each module
+//                            loaded in the window's process, one a line
 #include <windows.h>
 #include <oleacc.h>
+#include <psapi.h>
 
 #include <cstdio>
 #include <string>
@@ -87,6 +90,28 @@ BOOL CALLBACK PrintControl(HWND control, LPARAM accessible) {
   return TRUE;
 }
 
+// The files of the modules loaded in `window`'s process, as the system's
+// loader lists them.
+int PrintModules(HWND window) {
+  DWORD id = 0;
+  GetWindowThreadProcessId(window, &id);
+  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, id);
+  if (!process) {
+    std::fprintf(stderr, "window_probe: the window's process cannot be opened (error %lu)\n", GetLastError());
+    return 1;
+  }
+  HMODULE modules[512];
+  DWORD needed = 0;
+  const bool listed = EnumProcessModules(process, modules, sizeof modules, &needed);
+  for (DWORD i = 0; listed && i < needed / sizeof modules[0] && i < 512; ++i) {
+    wchar_t file[MAX_PATH];
+    if (GetModuleFileNameExW(process, modules[i], file, MAX_PATH)) std::printf("%s\n", Utf8(file).c_str());
+  }
+  CloseHandle(process);
+  if (!listed) std::fprintf(stderr, "window_probe: the process's modules cannot be listed (error %lu)\n", GetLastError());
+  return listed ? 0 : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -104,8 +129,9 @@ int wmain(int argc, wchar_t** argv) {
   }
   const bool accessible = argc == 3 && std::wstring(argv[1]) == L"--accessible";
   const bool dpiWanted = argc == 3 && std::wstring(argv[1]) == L"--dpi";
-  if (argc != 2 && !accessible && !dpiWanted) {
-    std::fprintf(stderr, "usage: window_probe [--accessible | --dpi] TITLE\n");
+  const bool modulesWanted = argc == 3 && std::wstring(argv[1]) == L"--modules";
+  if (argc != 2 && !accessible && !dpiWanted && !modulesWanted) {
+    std::fprintf(stderr, "usage: window_probe [--accessible | --dpi | --modules] TITLE\n");
     return 2;
   }
   const wchar_t* title = argv[argc - 1];
@@ -118,6 +144,7 @@ int wmain(int argc, wchar_t** argv) {
     std::fprintf(stderr, "window_probe: no window titled so\n");
     return 1;
   }
+  if (modulesWanted) return PrintModules(window);
   if (dpiWanted) {
     RECT client;
     GetClientRect(window, &client);

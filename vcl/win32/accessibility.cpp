@@ -8,6 +8,7 @@
 #include "vcl/accessibility.h"
 #include "vcl/win32/backend.h"
 #include "vcl/win32/peer.h"
+#include "vcl/win32/system_library.h"
 #include "vcl/win32/text.h"
 
 namespace vcl::win32 {
@@ -194,13 +195,13 @@ LRESULT TAccessibleObjects::ObjectFor(HWND window, WPARAM wParam) {
     // The object goes to its client through COM, which this thread then
     // needs; the libraries stay for the process, since a client may keep
     // an object, and so call into them, after every window has gone.
-    const auto initialize = Function<TCoInitializeEx>(LoadLibraryW(L"ole32.dll"), "CoInitializeEx");
+    const auto initialize = Function<TCoInitializeEx>(LoadSystemLibrary(L"ole32.dll"), "CoInitializeEx");
     const HRESULT com = initialize ? initialize(nullptr, COINIT_APARTMENTTHREADED) : E_FAIL;
     if (SUCCEEDED(com) || com == RPC_E_CHANGED_MODE) {  // or a multithreaded one already
-      HMODULE oleacc = LoadLibraryW(L"oleacc.dll");
+      HMODULE oleacc = LoadSystemLibrary(L"oleacc.dll");
       FCreate = Function<TCreateStdAccessibleObject>(oleacc, "CreateStdAccessibleObject");
       FResult = Function<TLresultFromObject>(oleacc, "LresultFromObject");
-      FAllocate = Function<TSysAllocString>(LoadLibraryW(L"oleaut32.dll"), "SysAllocString");
+      FAllocate = Function<TSysAllocString>(LoadSystemLibrary(L"oleaut32.dll"), "SysAllocString");
     }
   }
   IAccessible* inner = nullptr;
@@ -254,8 +255,8 @@ void TAnnouncer::Announce(const std::string& text) {
 void TAnnouncer::Notify(const std::wstring& text) {
   if (!FTriedAutomation) {
     FTriedAutomation = true;
-    FAutomation = LoadLibraryW(L"uiautomationcore.dll");
-    if (FAutomation) FStrings = LoadLibraryW(L"oleaut32.dll");
+    FAutomation = LoadSystemLibrary(L"uiautomationcore.dll");
+    if (FAutomation) FStrings = LoadSystemLibrary(L"oleaut32.dll");
   }
   const auto listening = Function<TClientsAreListening>(FAutomation, "UiaClientsAreListening");
   const auto hostProvider = Function<THostProviderFromHwnd>(FAutomation, "UiaHostProviderFromHwnd");

@@ -3,8 +3,15 @@
 #include <cstddef>
 
 #include "vcl/win32/backend.h"
+#include "vcl/win32/system_library.h"
 
 std::unique_ptr<vcl::TBackend> vcl::CreateDefaultBackend() { return std::make_unique<vcl::win32::TWin32Backend>(); }
+
+// DLLs from the system folder only, set before anything of the program's
+// can load one: the first of the constructors a program may order (101)
+// runs before every other static object's, and so before main. What the
+// program file imports has been loaded by then (only system DLLs).
+[[gnu::constructor(101)]] static void SearchSystemFolderOnlyFromTheStart() { vcl::win32::SearchSystemFolderOnly(); }
 
 // The run-time's last words on an exception that nothing caught name its
 // type as compiled rather than demangled; in exchange the program carries
