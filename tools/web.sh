@@ -10,6 +10,7 @@ packages=(
   emscripten nodejs
   imagemagick fonts-liberation2 fonttools python3-brotli
   chromium chromium-driver python3-selenium
+  nginx-light
 )
 bash tools/install_packages.sh "${packages[@]}"
 

@@ -80,6 +80,8 @@ class Headers(unittest.TestCase):
         else:
             self.assertEqual(directives.get("default-src"), ["'none'"])
             for name, sources in directives.items():
+                if name == "frame-ancestors":
+                    continue  # who may show it, not what it fetches
                 for source in sources:
                     self.assertTrue(source.startswith("'") or source == "data:", "%s %s" % (name, source))
                     self.assertNotIn(source, ("'self'", "'unsafe-eval'"), name)

@@ -226,7 +226,10 @@ class Hosting(browser.BrowserCase):
                     self.assertIn("Adresse: " + self.site.url + file, text)
                     self.assertEqual(self.driver.find_element(By.CSS_SELECTOR, ".vcl-failed a")
                                      .get_attribute("href"), self.site.url)
-                    self.assert_no_errors(re.escape(self.site.url + file) + " - Failed to load resource: .*" + error)
+                    # A host that sends nosniff: the 404's HTML is refused as a script too.
+                    self.assert_no_errors(re.escape(self.site.url + file) + " - Failed to load resource: .*" + error,
+                                          r"Refused to execute script from '%s' because its MIME type \('text/html'\)"
+                                          % re.escape(self.site.url + file))
 
     def test_a_policy_that_refuses_the_module_is_named(self):
         # A server whose policy lacks 'wasm-unsafe-eval'.
