@@ -28,7 +28,7 @@ packages=(
   # installed here at once: the parts run side by side, and apt takes one
   # installation at a time.
   make file g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64
-  emscripten nodejs fonttools python3-brotli chromium chromium-driver python3-selenium nginx-light
+  emscripten nodejs fonttools python3-brotli chromium chromium-driver python3-selenium nginx-light apache2
   clang libclang-rt-14-dev
 )
 

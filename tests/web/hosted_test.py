@@ -4,11 +4,10 @@ shipped for it (packaging/web/): the headers of each kind of file (the
 policy, the type, the caching, the compression), and then the page's own
 checks (hosting_test.py, page_test.py) in headless Chromium against that
 server instead of Python's. The server runs on 127.0.0.1 and ends with the
-tests (nginx_site.py).
+tests (nginx_site.py, apache_site.py).
 
-usage: hosted_test.py nginx SITE AXE_JS
+usage: hosted_test.py nginx|apache SITE AXE_JS
 """
-import glob
 import gzip
 import http.client
 import os
@@ -16,15 +15,18 @@ import sys
 import unittest
 import urllib.parse
 
+import apache_site
 import hosting_test
 import nginx_site
 import page_test
+from hosting_test import site_file
 
-SERVERS = {"nginx": nginx_site}
+SERVERS = {"nginx": nginx_site, "apache": apache_site}
 SERVER = SITE = None
 TIMEOUT = 10  # seconds for any answer
 YEAR = "public, max-age=31536000, immutable"
-JS = "application/javascript; charset=utf-8"
+# Debian's mime.types of nginx and of the system name the old type or the new.
+JS = ("application/javascript; charset=utf-8", "text/javascript; charset=utf-8")
 HTML = "text/html; charset=utf-8"
 
 
@@ -35,13 +37,6 @@ def policy(text):
         name, *sources = part.split()
         directives[name.lower()] = sources
     return directives
-
-
-def one(pattern):
-    found = glob.glob(os.path.join(SITE, pattern))
-    if len(found) != 1:
-        raise AssertionError("%d files %s in %s, not one" % (len(found), pattern, SITE))
-    return os.path.basename(found[0])
 
 
 class Headers(unittest.TestCase):
@@ -94,10 +89,10 @@ class Headers(unittest.TestCase):
             ("index.html", HTML, "no-cache", "page", True),
             ("sw.js", JS, "no-cache", "page", True),
             ("manifest.webmanifest", "application/manifest+json; charset=utf-8", "no-cache", "page", True),
-            (one("caesar.*.wasm"), "application/wasm", YEAR, "page", True),
-            (one("caesar.*.js"), JS, YEAR, "page", True),
-            (one("loader.*.js"), JS, YEAR, "page", True),
-            (one("vcl.*.css"), "text/css; charset=utf-8", YEAR, "page", True),
+            (site_file("caesar.*.wasm"), "application/wasm", YEAR, "page", True),
+            (site_file("caesar.*.js"), JS, YEAR, "page", True),
+            (site_file("loader.*.js"), JS, YEAR, "page", True),
+            (site_file("vcl.*.css"), "text/css; charset=utf-8", YEAR, "page", True),
             ("glyphs/ok@2x.png", "image/png", "no-cache", "page", False),
             ("icons/icon-192.png", "image/png", "no-cache", "page", False),
             ("fonts/CaesarSans-Regular.woff2", "font/woff2", "no-cache", "page", False),
@@ -109,7 +104,8 @@ class Headers(unittest.TestCase):
                     data = f.read()
                 status, headers, body = self.get(path, **{"Accept-Encoding": "gzip"})
                 self.assertEqual(status, 200)
-                self.assertEqual(headers["Content-Type"], content_type)
+                self.assertIn(headers["Content-Type"], content_type if isinstance(content_type, tuple) else
+                              (content_type,))
                 self.assertEqual(headers["Cache-Control"], cache)
                 self.assert_policy(headers, kind)
                 self.assertEqual(headers["X-Content-Type-Options"], "nosniff")
@@ -124,14 +120,17 @@ class Headers(unittest.TestCase):
                 self.assertEqual((status, headers["Content-Encoding"], body), (200, None, data))
 
     def test_an_unchanged_file_is_not_sent_again_and_keeps_its_caching(self):
-        for path, cache in ((one("caesar.*.wasm"), YEAR), ("index.html", "no-cache")):
-            with self.subTest(path):
-                status, headers, _ = self.get(path)
-                self.assertEqual(status, 200)
-                self.assertTrue(headers["ETag"])
-                status, headers, body = self.get(path, **{"If-None-Match": headers["ETag"]})
-                self.assertEqual((status, body), (304, b""))
-                self.assertEqual(headers["Cache-Control"], cache)
+        # Asked again with the tag it came with, gzipped (as a browser asks) or not.
+        for path, cache in ((site_file("caesar.*.wasm"), YEAR), ("index.html", "no-cache")):
+            for encoding in ("gzip", "identity"):
+                with self.subTest(path, encoding=encoding):
+                    status, headers, _ = self.get(path, **{"Accept-Encoding": encoding})
+                    self.assertEqual(status, 200)
+                    self.assertTrue(headers["ETag"])
+                    status, headers, body = self.get(path, **{"Accept-Encoding": encoding,
+                                                              "If-None-Match": headers["ETag"]})
+                    self.assertEqual((status, body), (304, b""))
+                    self.assertEqual(headers["Cache-Control"], cache)
 
     def test_a_missing_file_is_not_cached_even_under_a_hashed_name(self):
         # A page of a newer build asked for before its files are all there:

@@ -85,6 +85,7 @@ class Hosting(browser.BrowserCase):
         folder = tempfile.mkdtemp(prefix="caesar-site-")
         self.addCleanup(shutil.rmtree, folder, True)
         shutil.copytree(SITE, folder, dirs_exist_ok=True)
+        os.chmod(folder, 0o755)  # for a web server's workers of another user
         return folder
 
     def go_offline(self):
