@@ -29,6 +29,7 @@ packages=(
   # installation at a time.
   make file g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64
   emscripten nodejs command:npm fonttools python3-brotli chromium chromium-driver python3-selenium
+  nginx-light apache2
   clang libclang-rt-14-dev
 )
 

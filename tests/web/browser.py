@@ -8,6 +8,7 @@ import http.server
 import os
 import shutil
 import signal
+import socket
 import sys
 import tempfile
 import threading
@@ -41,6 +42,8 @@ class Site(http.server.ThreadingHTTPServer):
         self.headers = dict(headers or {})
         self.aliases = dict(aliases or {})
         self.sent = []  # (path, bytes) of every file served
+        self.connections = set()  # those open now
+        self.lock = threading.Lock()
         super().__init__(("127.0.0.1", 0), _Handler)
 
     def handle_error(self, request, client_address):
@@ -54,9 +57,32 @@ class Site(http.server.ThreadingHTTPServer):
     def url(self):
         return "http://127.0.0.1:%d/" % self.server_address[1]
 
+    def stop(self):
+        """Serves no more: the address no longer answers, and the browser's
+        open connections (HTTP/1.1 keeps them) are closed, as when a server
+        goes away."""
+        self.shutdown()
+        self.server_close()
+        with self.lock:
+            for connection in self.connections:
+                try:
+                    connection.shutdown(socket.SHUT_RDWR)
+                except OSError:
+                    pass
+
 
 class _Handler(http.server.SimpleHTTPRequestHandler):
     protocol_version = "HTTP/1.1"  # one connection for a whole test run
+
+    def setup(self):
+        super().setup()
+        with self.server.lock:
+            self.server.connections.add(self.connection)
+
+    def finish(self):
+        with self.server.lock:
+            self.server.connections.discard(self.connection)
+        super().finish()
 
     def translate_path(self, path):
         relative = path.split("?", 1)[0].split("#", 1)[0].lstrip("/") or "index.html"
@@ -162,9 +188,15 @@ class SiteCase(BrowserCase):
 
     SITE = None
 
+    @staticmethod
+    def serve(root):
+        """The server for the folder `root`: a context manager giving a site
+        with its url (hosted_test.py puts a real web server here)."""
+        return serving([root])
+
     @classmethod
     def setUpClass(cls):
-        cls._server = serving([cls.SITE])
+        cls._server = cls.serve(cls.SITE)
         cls.site = cls._server.__enter__()
         cls._browser = chromium()
         cls.driver = cls._browser.__enter__()

@@ -5,9 +5,14 @@ or script is blocked or missing, when the browser has no WebAssembly, and
 when the hosted page is opened from a file; the single-file page opened from
 a file, alone and without a network; the page under a strict
 Content-Security-Policy; offline after one visit (its service worker); its
-web app manifest. Each test has a server on 127.0.0.1 and a browser of its
-own, both ended with it. A severe console error fails a test, unless it is
-exactly the failure that the test brings about.
+web app manifest; a page changed on the server is seen on the next visit,
+and still opens offline. Each test has a server on 127.0.0.1 and a browser
+of its own, both ended with it. A severe console error fails a test, unless
+it is exactly the failure that the test brings about.
+
+The server is Python's, which sends a strict host's headers where a test
+asks for them; hosted_test.py runs these tests behind a real web server
+with its shipped configuration instead (Hosting.serve).
 
 usage: hosting_test.py SITE
 """
@@ -31,6 +36,10 @@ import browser
 SITE = None
 TIMEOUT = 10  # seconds for any awaited change
 CSP = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'"
+# What a strict host sends with the page.
+STRICT = {"Content-Security-Policy": CSP}
+# A change to the page on the server, seen by its visitors.
+MARKER = '<meta name="caesar-test-marker" content="changed">'
 TITLE = "C\u00c4SAR-Chiffrierung"
 # Before any of the page's scripts: every policy violation, for the test to read.
 WATCH_POLICY = """
@@ -52,17 +61,47 @@ def site_file(pattern):
 class Hosting(browser.BrowserCase):
     TIMEOUT = TIMEOUT
 
+    @staticmethod
+    def serve(root, strict, headers):
+        """The server for the folder `root`, as a context manager giving a
+        site with its url, the answers it sent (sent) and stop(): with a
+        strict host's headers if `strict`, and the test's own `headers`."""
+        return browser.serving([root], headers=dict(STRICT if strict else {}, **(headers or {})))
+
     def setUp(self):
         self.script = site_file("caesar.*.js")
         self.module = site_file("caesar.*.wasm")
         self.stack = contextlib.ExitStack()
         self.addCleanup(self.stack.close)
 
-    def start(self, headers=None, aliases=None, root=None):
+    def start(self, strict=False, headers=None, root=None):
         """A server for the page and a fresh browser, both ended with the test."""
-        self.site = self.stack.enter_context(browser.serving([root or SITE], headers=headers, aliases=aliases))
+        self.site = self.stack.enter_context(self.serve(root or SITE, strict, headers))
         self.driver = self.stack.enter_context(browser.chromium())
         self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH_POLICY})
+
+    def copy_site(self):
+        """A copy of the installed page to change, removed with the test."""
+        folder = tempfile.mkdtemp(prefix="caesar-site-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        shutil.copytree(SITE, folder, dirs_exist_ok=True)
+        os.chmod(folder, 0o755)  # for a web server's workers of another user
+        return folder
+
+    def go_offline(self):
+        """The server ends and the browser loses its network; returns how
+        many answers the server had sent."""
+        self.site.stop()
+        self.driver.execute_cdp_cmd("Network.enable", {})
+        self.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+            "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        return len(self.site.sent)
+
+    def wait_for_worker(self):
+        self.assertTrue(self.driver.execute_async_script(
+            "var done = arguments[arguments.length - 1];"
+            "navigator.serviceWorker.ready.then(r => done(!!r.active), () => done(false));"))
+        self.wait(lambda: self.js("return !!navigator.serviceWorker.controller"), "the service worker in charge")
 
     def browser_only(self):
         self.driver = self.stack.enter_context(browser.chromium())
@@ -77,6 +116,12 @@ class Hosting(browser.BrowserCase):
 
     def assert_no_violations(self):
         self.assertEqual(self.js("return window.vclViolations"), [])
+
+    def assert_policy_holds(self):
+        """A style attribute is refused, and reported: the page runs under a policy."""
+        self.js("document.body.setAttribute('style', 'color: red')")
+        self.wait(lambda: [v for v in self.js("return window.vclViolations") if v.startswith("style-src-attr")],
+                  "the policy to refuse a style attribute")
 
     def wait_for_window(self):
         self.wait(lambda: self.js("var f = document.getElementById('Form1');"
@@ -166,8 +211,10 @@ class Hosting(browser.BrowserCase):
                     self.stack.close()
                     file = self.module if what == "module" else self.script
                     if cause == "missing":
-                        self.start(aliases={file: "no-such-file"})
-                        why, error = "Der Server antwortete mit 404", r"status of 404 \(File not found\)"
+                        root = self.copy_site()
+                        os.remove(os.path.join(root, file))
+                        self.start(root=root)
+                        why, error = "Der Server antwortete mit 404", r"status of 404 \(.+\)"
                     else:
                         self.start()
                         self.block("*/" + file)
@@ -180,7 +227,10 @@ class Hosting(browser.BrowserCase):
                     self.assertIn("Adresse: " + self.site.url + file, text)
                     self.assertEqual(self.driver.find_element(By.CSS_SELECTOR, ".vcl-failed a")
                                      .get_attribute("href"), self.site.url)
-                    self.assert_no_errors(re.escape(self.site.url + file) + " - Failed to load resource: .*" + error)
+                    # A host that sends nosniff: the 404's HTML is refused as a script too.
+                    self.assert_no_errors(re.escape(self.site.url + file) + " - Failed to load resource: .*" + error,
+                                          r"Refused to execute script from '%s' because its MIME type \('text/html'\)"
+                                          % re.escape(self.site.url + file))
 
     def test_a_policy_that_refuses_the_module_is_named(self):
         # A server whose policy lacks 'wasm-unsafe-eval'.
@@ -259,11 +309,14 @@ class Hosting(browser.BrowserCase):
                                  ".map(e => e.name).filter(n => !n.startsWith('data:'))"), [])
         self.assertEqual(self.js("return Module.thisProgram"), "file://" + os.path.join(folder, "caesar.html"))
         self.assert_no_errors()
+        # Under a policy of its own, which runs its scripts and style and nothing else.
+        self.assert_no_violations()
+        self.assert_policy_holds()
 
     # -- strict hosting, offline, installable --------------------------------
 
     def test_the_page_runs_under_a_strict_content_security_policy(self):
-        self.start(headers={"Content-Security-Policy": CSP})
+        self.start(strict=True)
         self.driver.get(self.site.url)
         self.wait_for_window()
         # The page's preloads of the script and the module are what the
@@ -277,26 +330,15 @@ class Hosting(browser.BrowserCase):
         self.wait(lambda: self.js("return !!navigator.serviceWorker.controller"), "the service worker")
         self.assert_no_violations()
         self.assert_no_errors()
-        # The policy holds: a style attribute is refused, and reported.
-        self.js("document.body.setAttribute('style', 'color: red')")
-        self.wait(lambda: [v for v in self.js("return window.vclViolations") if v.startswith("style-src-attr")],
-                  "the policy to refuse a style attribute")
+        self.assert_policy_holds()
 
     def test_after_one_visit_the_page_opens_without_a_network(self):
-        self.start(headers={"Content-Security-Policy": CSP})
+        self.start(strict=True)
         self.driver.get(self.site.url)
         self.wait_for_window()
-        self.assertTrue(self.driver.execute_async_script(
-            "var done = arguments[arguments.length - 1];"
-            "navigator.serviceWorker.ready.then(r => done(!!r.active), () => done(false));"))
-        self.wait(lambda: self.js("return !!navigator.serviceWorker.controller"), "the service worker in charge")
+        self.wait_for_worker()
         # The server ends, the browser goes offline: the page comes from the worker's cache.
-        self.site.shutdown()
-        self.site.server_close()
-        served = len(self.site.sent)
-        self.driver.execute_cdp_cmd("Network.enable", {})
-        self.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
-            "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        served = self.go_offline()
         self.driver.refresh()
         self.wait_for_window()
         self.assertFalse(self.js("return navigator.onLine"))
@@ -305,8 +347,62 @@ class Hosting(browser.BrowserCase):
         self.assert_no_violations()
         self.assert_no_errors()
 
+    def test_a_page_changed_on_the_server_is_seen_and_kept_for_offline(self):
+        # (the change, the page that then opens offline): the worker keeps
+        # the changed page, unless it names files of another build, which
+        # the worker does not keep.
+        def marked(page, root):
+            return page.replace("<head>\n", "<head>\n" + MARKER + "\n", 1)
+
+        def another_build(page, root):
+            # The loader under another hash, as a new build would name it.
+            loader = site_file("loader.*.js")
+            shutil.copy(os.path.join(root, loader), os.path.join(root, "loader.000000000000.js"))
+            return marked(page, root).replace('"%s"' % loader, '"loader.000000000000.js"')
+
+        for change, kept in ((marked, True), (another_build, False)):
+            with self.subTest(change.__name__):
+                self.stack.close()
+                root = self.copy_site()
+                self.start(strict=True, root=root)
+                self.driver.get(self.site.url)
+                self.wait_for_window()
+                self.wait_for_worker()
+                self.assertFalse(self.js("return !!document.querySelector('meta[name=caesar-test-marker]')"))
+                index = os.path.join(root, "index.html")
+                with open(index, encoding="utf-8") as f:
+                    page = change(f.read(), root)
+                self.assertIn(MARKER, page)
+                with open(index, "w", encoding="utf-8") as f:
+                    f.write(page)
+                # The next visit shows the page as the server now has it.
+                self.driver.get(self.site.url)
+                self.wait_for_window()
+                self.assertTrue(self.js("return !!document.querySelector('meta[name=caesar-test-marker]')"),
+                                "the changed page")
+                self.encrypt()
+                # Offline, the worker's copy: the changed page, or the one it kept before.
+                self.go_offline()
+                self.driver.refresh()
+                self.wait_for_window()
+                self.assertEqual(self.js("return !!document.querySelector('meta[name=caesar-test-marker]')"), kept,
+                                 "the changed page offline")
+                self.encrypt()
+                self.assert_no_violations()
+                self.assert_no_errors()
+
+    def test_the_single_file_page_runs_served_too(self):
+        # Its policy is its own (a strict host sends it one that allows it).
+        self.start()
+        self.driver.get(self.site.url + "caesar.html")
+        self.wait_for_window()
+        self.encrypt()
+        self.assert_no_violations()
+        self.assert_no_errors()
+        self.assert_policy_holds()
+
     def test_the_manifest_makes_the_page_installable(self):
-        self.start(headers={"Content-Security-Policy": CSP})
+        self.start(strict=True)
         self.driver.get(self.site.url)
         self.wait_for_window()
         manifest = self.driver.execute_cdp_cmd("Page.getAppManifest", {})

@@ -142,11 +142,13 @@ class Page(browser.SiteCase):
             "x": rect[0], "y": rect[1], "width": rect[2] - rect[0], "height": rect[3] - rect[1], "scale": 1}})["data"]
         return self.driver.execute_async_script(
             "var done = arguments[arguments.length - 1];"
-            "function pixels(src) { return new Promise((ok, fail) => { var i = new Image();"
-            "  i.onload = () => { var c = document.createElement('canvas'); c.width = i.naturalWidth;"
-            "    c.height = i.naturalHeight; var g = c.getContext('2d'); g.drawImage(i, 0, 0);"
-            "    ok(g.getImageData(0, 0, c.width, c.height)); }; i.onerror = fail; i.src = src; }); }"
-            "Promise.all([pixels('data:image/png;base64,' + arguments[0]), pixels(arguments[1])]).then(([s, p]) => {"
+            # Decoded from blobs, not by <img>: a strict host's policy allows
+            # no data: picture.
+            "function pixels(blob) { return createImageBitmap(blob).then(b => {"
+            "  var c = document.createElement('canvas'); c.width = b.width; c.height = b.height;"
+            "  var g = c.getContext('2d'); g.drawImage(b, 0, 0); return g.getImageData(0, 0, c.width, c.height); }); }"
+            "var shot = new Blob([Uint8Array.from(atob(arguments[0]), c => c.charCodeAt(0))], {type: 'image/png'});"
+            "Promise.all([pixels(shot), fetch(arguments[1]).then(r => r.blob()).then(pixels)]).then(([s, p]) => {"
             "  var fewest = Infinity;"
             "  for (var y = 0; y + p.height <= s.height; y++) for (var x = 0; x + p.width <= s.width; x++) {"
             "    var wrong = 0;"

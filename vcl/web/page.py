@@ -16,7 +16,9 @@ or style and no data: address, so the page runs under
 
 The single-file page (OUT/PROGRAM.html) holds the same page with
 everything inline: the stylesheet with its faces, the pictures, the icon,
-the loader, the script and the module (base64).
+the loader, the script and the module (base64); and a policy of its own
+(a <meta> Content-Security-Policy) that runs just those scripts and that
+style, by their hashes, and fetches nothing.
 
 The page's name (its title and its manifest's name) is --name, or else the
 caption of the program's form: the one resource that is a form description.
@@ -103,6 +105,11 @@ def page_name(options):
         sys.exit("page.py: %d forms with a caption among the resources: give the page's name (--name)"
                  % len(captions))
     return captions[0]
+
+
+def source_hash(text):
+    """A Content-Security-Policy source for an inline script or style."""
+    return "'sha256-%s'" % base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode("ascii")
 
 
 def inline_script(code, what):
@@ -233,11 +240,18 @@ def main():
              "Module.vclAssets = %s;\n"
              "Module.wasmBinary = Uint8Array.from(atob(\"%s\"), function (c) { return c.charCodeAt(0); });\n"
              % (json.dumps(assets), base64.b64encode(module).decode("ascii")))
-    single_head = ['<link rel="icon" href="%s" type="image/png">' % data_url(os.path.join(site, FAVICON)),
-                   "<style>\n%s</style>" % style]
-    scripts = ["<script>\n%s</script>" % inline_script(loader.decode("utf-8"), options.loader),
-               "<script>\n%s</script>" % setup,
-               "<script>\n%s\n</script>" % inline_script(script.decode("utf-8"), options.program)]
+    # The parser reads a CR as a line's end: the texts as it reads them, so
+    # that their hashes match.
+    style = "\n" + style.replace("\r\n", "\n").replace("\r", "\n")
+    scripts = ["\n" + inline_script(loader.decode("utf-8"), options.loader), "\n" + setup,
+               "\n" + inline_script(script.decode("utf-8"), options.program) + "\n"]
+    scripts = [text.replace("\r\n", "\n").replace("\r", "\n") for text in scripts]
+    policy = ("default-src 'none'; script-src %s 'wasm-unsafe-eval'; style-src %s; img-src data:; font-src data:; "
+              "base-uri 'none'" % (" ".join(source_hash(text) for text in scripts), source_hash(style)))
+    single_head = ['<meta http-equiv="Content-Security-Policy" content="%s">' % policy,
+                   '<link rel="icon" href="%s" type="image/png">' % data_url(os.path.join(site, FAVICON)),
+                   "<style>%s</style>" % style]
+    scripts = ["<script>%s</script>" % text for text in scripts]
     single = (template.replace("@TITLE@", title).replace("@HEAD@", "\n".join(single_head))
               .replace("@SCRIPTS@", "\n".join(scripts)))
     with open(os.path.join(out, single_name), "w", encoding="utf-8") as f:
