@@ -21,13 +21,17 @@ build() {  # build NAME EXE ARCH VERSION
 }
 property() { msiinfo export "$tmp/$1.msi" Property | tr -d '\r' | awk -F '\t' -v p="$2" '$1 == p { print $2 }'; }
 summary() { msiinfo suminfo "$tmp/$1.msi" | sed -n "s/^$2: //p"; }
-tables() {  # every table but the summary information, which holds the build's time
-  local t
+# Every table but the summary information, which holds the build's time.
+# (msiinfo writes a table's streams into a folder of the table's name, here
+# one of this test's own.)
+tables() (
+  mkdir -p "$tmp/$1.streams" && cd "$tmp/$1.streams" || exit 1
   for t in $(msiinfo tables "$tmp/$1.msi" | grep -vx _SummaryInformation | sort); do
     echo "== $t"
     msiinfo export "$tmp/$1.msi" "$t"
+    [ ! -d "$t" ] || (cd "$t" && sha256sum -- *)
   done
-}
+)
 
 newer=${version%.*}.$((${version##*.} + 1))
 build base "$exe64" x86_64 "$version"
