@@ -131,46 +131,39 @@ removed() {
   [ ! -s "$tmp/products" ] && ok "$1: no product registered" || fail "$1: products left: $(tr '\n' '|' <"$tmp/products")"
 }
 
+# install MSI LOG ARCH VERSION: msiexec /i /qn succeeds, and leaves it
+# installed.
+install() {
+  if msiexec /i "$1" "$2"; then
+    ok "msiexec /i /qn installs $4"
+    installed "$3" "$4" "$2"
+  else
+    fail "msiexec /i /qn $1: exit code $?"
+    show_log "$2"
+  fi
+}
+
+# uninstall MSI LOG ARCH: msiexec /x /qn succeeds, and leaves nothing.
+uninstall() {
+  if msiexec /x "$1" "$2"; then ok "msiexec /x /qn uninstalls it"; else
+    fail "msiexec /x /qn $1: exit code $?"
+    show_log "$2"
+  fi
+  removed "$3"
+}
+
 echo "== install $version (x86_64)"
-if msiexec /i caesar-old-x86_64.msi install.log; then
-  ok "msiexec /i /qn installs it"
-  installed x86_64 "$version" install.log
-else
-  fail "msiexec /i /qn: exit code $?"
-  show_log install.log
-fi
+install caesar-old-x86_64.msi install.log x86_64 "$version"
 
 echo "== the installed program, from its shortcut"
 if [ -n "${target:-}" ]; then
-  ( cd "$(unix_path "$(sed -n 's/^workdir //p' "$tmp/lnk")")" && "$WINE" "$target" >"$tmp/out" 2>&1
-    echo $? >"$tmp/exit" ) &
-  if wait_for 60 sh -c "xdotool search --onlyvisible --name '^$TITLE\$' 2>/dev/null | grep -q ."; then
-    ok "it opened its window"
-    "$WINE" "$window_probe" "$TITLE" 2>/dev/null | tr -d '\r' | grep -F 'A verschoben um:' >/dev/null &&
-      ok "its controls are there" || fail "the probe found no caption 'A verschoben um:'"
-    wait_for 30 managed || fail "the window manager never took the window"
-    wmctrl -c "$TITLE"
-    if wait_for 30 test -s "$tmp/exit"; then
-      code=$(cat "$tmp/exit")
-      [ "$code" = 0 ] && ok "closed by the window manager, exit code 0" || fail "exit code $code"
-    else
-      fail "the program did not end on the close request"
-    fi
-  else
-    fail "no window titled $TITLE appeared"
-  fi
+  opens_and_closes "$window_probe" "$(unix_path "$(sed -n 's/^workdir //p' "$tmp/lnk")")" "$target"
 else
   fail "no shortcut target to start"
 fi
 
 echo "== upgrade to $newer"
-if msiexec /i caesar-new-x86_64.msi upgrade.log; then
-  ok "msiexec /i /qn installs $newer over $version"
-  installed x86_64 "$newer" upgrade.log
-else
-  fail "the upgrade: exit code $?"
-  show_log upgrade.log
-fi
+install caesar-new-x86_64.msi upgrade.log x86_64 "$newer"
 
 echo "== downgrade to $version"
 if msiexec /i caesar-old-x86_64.msi downgrade.log; then
@@ -203,27 +196,13 @@ else
 fi
 
 echo "== uninstall"
-if msiexec /x caesar-new-x86_64.msi uninstall.log; then ok "msiexec /x /qn uninstalls it"; else
-  fail "msiexec /x /qn: exit code $?"
-  show_log uninstall.log
-fi
-removed x86_64
+uninstall caesar-new-x86_64.msi uninstall.log x86_64
 
 if [ -n "$exe32" ]; then
   echo "== the 32-bit installer (installed and removed only: the program cannot run here)"
   build caesar-i686.msi "$exe32" i686 "$version"
-  if msiexec /i caesar-i686.msi install32.log; then
-    ok "msiexec /i /qn installs it"
-    installed i686 "$version" install32.log
-  else
-    fail "msiexec /i /qn: exit code $?"
-    show_log install32.log
-  fi
-  if msiexec /x caesar-i686.msi uninstall32.log; then ok "msiexec /x /qn uninstalls it"; else
-    fail "msiexec /x /qn: exit code $?"
-    show_log uninstall32.log
-  fi
-  removed i686
+  install caesar-i686.msi install32.log i686 "$version"
+  uninstall caesar-i686.msi uninstall32.log i686
 fi
 
 [ $failed -eq 0 ] && echo "windows installer: all passed" || echo "windows installer: FAILED"
