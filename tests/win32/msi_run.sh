@@ -123,7 +123,8 @@ installed() {
 # removed ARCH: nothing of the program is left.
 removed() {
   local left
-  left=$(find "$DRIVE_C" -iname "*$TITLE*" 2>/dev/null; ls -d "$DRIVE_C"/windows/Installer/\{* 2>/dev/null)
+  # The installer's own cache (the package, the icon) goes with the product.
+  left=$(find "$DRIVE_C" -iname "*$TITLE*" 2>/dev/null; find "$DRIVE_C/windows/Installer" -mindepth 1 2>/dev/null)
   [ -z "$left" ] && ok "$1: no file or folder left" || fail "$1: left behind: $left"
   probe uninstall "$TITLE" >"$tmp/entries"
   [ ! -s "$tmp/entries" ] && ok "$1: no entry under Apps" || fail "$1: entries left: $(tr '\n' '|' <"$tmp/entries")"
