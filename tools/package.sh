@@ -27,15 +27,26 @@ debian_package() {
   echo "wrote $(cd "$build/package" && ls -- *.deb | sed "s|^|$dist/|")"
 }
 
+version=$(sed -n 's/^project(caesar VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+
 # dist/caesar-chiffrierung-VERSION-windows.zip: both Windows programs, the
 # read-me and the licence.
 windows_zip() {
   bash tools/windows.sh
-  local version
-  version=$(sed -n 's/^project(caesar VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
   bash packaging/windows/make_zip.sh "$dist/caesar-chiffrierung-$version-windows.zip" \
     build-win-x86_64/app/caesar.exe build-win-i686/app/caesar.exe
   echo "wrote $dist/caesar-chiffrierung-$version-windows.zip"
+}
+
+# dist/caesar-chiffrierung-VERSION-ARCH.msi: the installer of each Windows
+# program (after windows_zip, which builds them).
+windows_installers() {
+  local arch
+  for arch in x86_64 i686; do
+    bash packaging/windows/make_msi.sh "$dist/caesar-chiffrierung-$version-$arch.msi" \
+      build-win-$arch/app/caesar.exe $arch "$version" >/dev/null
+    echo "wrote $dist/caesar-chiffrierung-$version-$arch.msi"
+  done
 }
 
 # dist/SHA256SUMS: the sums of every download above.
@@ -49,4 +60,5 @@ find "$dist" -maxdepth 1 -type f -delete
 release_build
 debian_package
 windows_zip
+windows_installers
 checksums

@@ -27,7 +27,7 @@ packages=(
   # The Windows, web and fuzzing parts of the test command (tools/test.sh),
   # installed here at once: the parts run side by side, and apt takes one
   # installation at a time.
-  make file g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64
+  make file g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 wixl msitools
   emscripten nodejs command:npm fonttools python3-brotli chromium chromium-driver python3-selenium
   nginx-light apache2
   clang libclang-rt-14-dev

@@ -18,7 +18,10 @@ packages=(
   googletest
 )
 if [ "${1:-}" = --with-tests ]; then
-  packages+=(wine64 xvfb openbox xdotool wmctrl x11-utils zip unzip)
+  # wixl and msitools build and read the Windows installer
+  # (packaging/windows/make_msi.sh; tools/package.sh gets them through
+  # tools/setup.sh).
+  packages+=(wine64 xvfb openbox xdotool wmctrl x11-utils zip unzip wixl msitools)
 fi
 
 bash tools/install_packages.sh "${packages[@]}"

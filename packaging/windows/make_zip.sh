@@ -8,7 +8,6 @@ set -euo pipefail
 out=${1:?usage: make_zip.sh OUT.zip CAESAR_X86_64.EXE CAESAR_I686.EXE}
 exe64=${2:?} exe32=${3:?}
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../.." && pwd)
 for f in "$exe64" "$exe32"; do
   [ -f "$f" ] || { echo "make_zip.sh: $f does not exist (run bash tools/windows.sh)" >&2; exit 1; }
 done
@@ -19,9 +18,7 @@ dir=$stage/caesar-chiffrierung
 mkdir -p "$dir"
 cp "$exe64" "$dir/caesar-x86_64.exe"
 cp "$exe32" "$dir/caesar-i686.exe"
-cp "$here/LIESMICH-README.txt" "$dir/"
-# Notepad reads the licence better with Windows line ends.
-sed 's/$/\r/' "$root/LICENSE" >"$dir/LICENSE.txt"
+bash "$here/documents.sh" "$dir"
 # The same dates and order every time, so that the same programs give the
 # same zip.
 touch -d @0 "$dir" "$dir"/*

@@ -1,7 +1,8 @@
 # What the Wine session scripts share, sourced by each after it has read its
 # arguments: the program's title, Wine, a check that the script runs inside
 # a session of its own (tests/support/xsession.py run --wine-from), a
-# scratch folder removed at exit, and fail/ok/wait_for.
+# scratch folder removed at exit, fail/ok/wait_for, and a start of the
+# program that is closed again (opens_and_closes).
 #
 # usage: . session_lib.sh NAME   (NAME names the scratch folder)
 readonly TITLE="CÄSAR-Chiffrierung"
@@ -26,3 +27,28 @@ wait_for() {
 }
 window_id() { xdotool search --onlyvisible --name "^$TITLE\$" 2>/dev/null | head -1; }
 managed() { wmctrl -l | grep -F "$TITLE" >/dev/null; }
+
+# opens_and_closes WINDOW_PROBE_EXE DIR PROGRAM: PROGRAM started in DIR, as
+# a double click or a shortcut starts it; its window opens with its
+# controls, and the window manager's close request ends it, exit code 0.
+opens_and_closes() {
+  local probe_exe=$1 dir=$2 program=$3 code
+  rm -f "$tmp/exit"
+  ( cd "$dir" && "$WINE" "$program" >"$tmp/out" 2>&1; echo $? >"$tmp/exit" ) &
+  if ! wait_for 60 sh -c "xdotool search --onlyvisible --name '^$TITLE\$' 2>/dev/null | grep -q ."; then
+    fail "no window titled $TITLE appeared"
+    return
+  fi
+  ok "the program opened its window"
+  "$WINE" "$probe_exe" "$TITLE" 2>/dev/null | tr -d '\r' | grep -F 'A verschoben um:' >/dev/null &&
+    ok "its controls are there" || fail "the probe found no caption 'A verschoben um:'"
+  # A close request before the window manager lists the window goes nowhere.
+  wait_for 30 managed || fail "the window manager never took the window"
+  wmctrl -c "$TITLE"
+  if wait_for 30 test -s "$tmp/exit"; then
+    code=$(cat "$tmp/exit")
+    [ "$code" = 0 ] && ok "closed by the window manager, exit code 0" || fail "exit code $code"
+  else
+    fail "the program did not end on the close request"
+  fi
+}

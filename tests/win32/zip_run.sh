@@ -30,20 +30,6 @@ grep -q 'Installation' "$dir/LIESMICH-README.txt" && grep -q 'installation' "$di
   ok "the read-me speaks German and English" || fail "the read-me lacks its German or English part"
 
 # Started from the unpacked folder, as a double click would.
-( cd "$dir" && "$WINE" ./caesar-x86_64.exe >"$tmp/out" 2>&1; echo $? >"$tmp/exit" ) &
-if wait_for 60 sh -c "xdotool search --onlyvisible --name '^$TITLE\$' 2>/dev/null | grep -q ."; then
-  ok "the unpacked program opened its window"
-  "$WINE" "$probe_exe" "$TITLE" 2>/dev/null | tr -d '\r' | grep -F 'A verschoben um:' >/dev/null &&
-    ok "its controls are there" || fail "the probe found no caption 'A verschoben um:'"
-  wmctrl -c "$TITLE"
-  if wait_for 30 test -s "$tmp/exit"; then
-    code=$(cat "$tmp/exit")
-    [ "$code" = 0 ] && ok "closed by the window manager, exit code 0" || fail "exit code $code"
-  else
-    fail "the program did not end on the close request"
-  fi
-else
-  fail "no window titled $TITLE appeared"
-fi
+opens_and_closes "$probe_exe" "$dir" ./caesar-x86_64.exe
 [ $failed -eq 0 ] && echo "windows zip: all passed"
 exit $failed
