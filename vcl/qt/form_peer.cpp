@@ -111,11 +111,16 @@ void TQtFormPeer::Sync(TChange what) {
     }
     case TChange::Bounds:
     {
-      // move() places the frame; resize() sizes the inside, so until the
-      // frame is known the inside takes the whole outer size.
+      // move() places the frame; resize() sizes the inside. Until the
+      // window system reports a frame, the inside leaves room for the
+      // designed one: where a compositor draws the frame without saying
+      // how large it is (Wayland's server-side decorations), or nobody
+      // draws one (X without a window manager), the window keeps its
+      // designed client area and its title bar on the screen.
       const QRect placed = PlacedFrame();
+      const TRect client = ClientArea({placed.x(), placed.y(), placed.width(), placed.height()}, kDesignedFrame);
       w->move(placed.topLeft());
-      w->resize(placed.size());
+      w->resize(client.Width, client.Height);
       FFrameFitted = false;
       FitFrame();
       break;

@@ -43,7 +43,8 @@ class TQtFormPeer : public TQtPeerOf<TFormPeer> {
   void FocusMoved(QWidget* widget);
 
   // Once the window system reports a frame, sizes the window so that the
-  // frame is the form's outer size.
+  // frame is the form's outer size (until then it assumes the designed
+  // frame, kDesignedFrame).
   void FitFrame();
   // The frame's place and size: the form's, unless that would leave part
   // of it off the screen's available area.
