@@ -1,8 +1,11 @@
 #pragma once
 
+#include <optional>
+
 #include <QWidget>
 
 #include "vcl/form.h"
+#include "vcl/geometry.h"
 #include "vcl/qt/peer.h"
 
 namespace vcl::qt {
@@ -49,12 +52,19 @@ class TQtFormPeer : public TQtPeerOf<TFormPeer> {
   // The frame's place and size: the form's, unless that would leave part
   // of it off the screen's available area.
   QRect PlacedFrame() const;
+  // The client area while the window system reports no frame: `placed`
+  // less the designed frame, small enough for the title bar to stay on
+  // the screen wherever the compositor puts the window.
+  TRect UnframedClient(const QRect& placed) const;
 
  protected:
   void Sync(TChange what) override;
   void SyncText() override;
 
  private:
+  // The available area of the screen the window opens on, if any.
+  std::optional<QRect> Available() const;
+
   bool FFrameFitted = false;
   TAnnouncer* FAnnouncer;  // a child of the window
 };
