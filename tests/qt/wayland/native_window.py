@@ -29,7 +29,8 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
 sys.path.insert(0, HERE)
 
 import xsession  # noqa: E402
-from sway import Sway, until  # noqa: E402
+from sway import Sway  # noqa: E402
+from xsession import until  # noqa: E402
 from virtual_pointer import VirtualPointer  # noqa: E402
 
 READER = os.path.join(HERE, "..", "x11", "atspi_read.py")

@@ -18,18 +18,10 @@ import shutil
 import signal
 import subprocess
 import tempfile
-import time
+
+from xsession import until  # tests/support, on the path of the test
 
 NOBODY = 65534
-
-
-def until(condition, timeout, interval=0.05):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value or time.monotonic() >= deadline:
-            return value
-        time.sleep(interval)
 
 
 class SwayError(Exception):
