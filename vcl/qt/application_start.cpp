@@ -11,6 +11,7 @@
 #include <QLibraryInfo>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
 namespace vcl::qt {
 
@@ -56,7 +57,7 @@ const char* PluginPackage(const QString& plugin) {
 }
 
 // A platform plugin Qt was asked for but did not find, and the folder it
-// was told to look in, if any.
+// looked in.
 struct TMissingPlugin {
   QString Name, Folder;
 };
@@ -71,10 +72,11 @@ std::vector<TMissingPlugin> MissingPlugins(const QString& fatalText) {
       const QRegularExpressionMatch match = it.next();
       bool known = false;
       for (const TMissingPlugin& m : missing) known = known || m.Name == match.captured(1);
+      if (known) continue;
       // Qt names a folder only when told one; else its own is meant.
       QString folder = match.captured(2);
       if (folder.isEmpty()) folder = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
-      if (!known) missing.push_back({match.captured(1), folder});
+      missing.push_back({match.captured(1), folder});
     }
   };
   for (const TMessage& m : gStart->Held) collect(m.Text);
@@ -87,10 +89,10 @@ std::string NotInstalled(const std::vector<TMissingPlugin>& plugins) {
   for (const TMissingPlugin& plugin : plugins) {
     const char* package = PluginPackage(plugin.Name);
     said += (said.empty() ? "" : "; ") + std::string("Qt's platform plugin \"") + plugin.Name.toStdString() +
-            "\" is not installed (";
-    said += "not in " + plugin.Folder.toStdString() + "; ";
-    said += package ? std::string("the Debian package ") + package + " brings it" : "no Debian package is known to bring it";
-    said += ")";
+            "\" is not installed (not in " + plugin.Folder.toStdString() + "; " +
+            (package ? std::string("the Debian package ") + package + " brings it"
+                     : std::string("no Debian package is known to bring it")) +
+            ")";
   }
   return said;
 }
@@ -101,9 +103,11 @@ std::string NotInstalled(const std::vector<TMissingPlugin>& plugins) {
   // Every platform asked for is missing (a list is tried in turn, each with
   // its options after a colon): the display is not to blame.
   bool onlyMissing = !missing.empty();
-  for (const QString& asked : QString::fromLocal8Bit(platform ? platform : "").split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+  const QStringList asked =
+      QString::fromLocal8Bit(platform ? platform : "").split(QLatin1Char(';'), Qt::SkipEmptyParts);
+  for (const QString& name : asked) {
     bool found = false;
-    for (const TMissingPlugin& m : missing) found = found || m.Name == asked.section(QLatin1Char(':'), 0, 0);
+    for (const TMissingPlugin& m : missing) found = found || m.Name == name.section(QLatin1Char(':'), 0, 0);
     onlyMissing = onlyMissing && found;
   }
   if (onlyMissing) {
@@ -118,7 +122,8 @@ std::string NotInstalled(const std::vector<TMissingPlugin>& plugins) {
   // connect to display").
   std::string reason;
   for (const TMessage& m : gStart->Held)
-    if (m.Type != QtDebugMsg && m.Type != QtInfoMsg && !m.Text.contains(QLatin1String("Could not find the Qt platform plugin"))) {
+    if (m.Type != QtDebugMsg && m.Type != QtInfoMsg &&
+        !m.Text.contains(QLatin1String("Could not find the Qt platform plugin"))) {
       reason = ": " + m.Text.split(QLatin1Char('\n')).front().toStdString();
       break;
     }

@@ -181,8 +181,10 @@ TRect TQtFormPeer::UnframedClient(const QRect& placed) const {
   // then stays on the screen only if the client leaves the frame's room
   // below it and to the right as well as above it and to the left.
   if (const std::optional<QRect> available = Available()) {
-    client.Width = std::min(client.Width, available->width() - 2 * std::max(kDesignedFrame.Left, kDesignedFrame.Right));
-    client.Height = std::min(client.Height, available->height() - 2 * std::max(kDesignedFrame.Top, kDesignedFrame.Bottom));
+    const int across = std::max(kDesignedFrame.Left, kDesignedFrame.Right);
+    const int down = std::max(kDesignedFrame.Top, kDesignedFrame.Bottom);
+    client.Width = std::min(client.Width, available->width() - 2 * across);
+    client.Height = std::min(client.Height, available->height() - 2 * down);
   }
   return client;
 }
