@@ -40,6 +40,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What no library link shows: the two faces the window asks for, and Qt's
 # xcb platform plugin, loaded at run time (libqt6gui6 only recommends it).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, qt6-qpa-plugins")
+# Qt's Wayland platform plugin: without it a Wayland desktop runs the
+# program through XWayland, enlarged as a blurred picture on a scaled screen.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
 

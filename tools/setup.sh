@@ -18,6 +18,8 @@ packages=(
   xvfb openbox xdotool wmctrl x11-utils imagemagick
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   orca speech-dispatcher
+  # The program on Wayland: a headless compositor, and Qt's Wayland plugin.
+  sway qt6-wayland
   desktop-file-utils
   libxcb-damage0-dev libxcb-xtest0-dev
   dbus librsvg2-bin

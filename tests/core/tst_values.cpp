@@ -66,6 +66,16 @@ TEST(Screen, AWindowIsMovedJustFarEnoughToLieOnTheScreen) {
   for (const TPlaceCase& c : cases) EXPECT_EQ(KeepOnScreen(c.Frame, c.Available), c.Placed) << c.Name;
 }
 
+TEST(Screen, TheDesignedFrameLeavesItsClientAreaInside) {
+  // A window shrunk to a small screen keeps its frame's edges, down to none.
+  const TPlaceCase cases[] = {
+      {"as designed", {327, 172, 465, 403}, {}, {331, 198, 457, 373}},
+      {"shrunk to a 640 x 400 screen", {175, 0, 465, 400}, {}, {179, 26, 457, 370}},
+      {"smaller than its frame", {0, 0, 6, 20}, {}, {4, 26, 0, 0}},
+  };
+  for (const TPlaceCase& c : cases) EXPECT_EQ(ClientArea(c.Frame, kDesignedFrame), c.Placed) << c.Name;
+}
+
 TEST(Colours, PlainColoursHaveTheirRgbSystemColoursNone) {
   EXPECT_EQ(FixedRGB(clGreen), (TRGB{0, 128, 0}));
   EXPECT_EQ(FixedRGB(0x0000FF), (TRGB{255, 0, 0}));  // 0x00BBGGRR: red

@@ -34,6 +34,14 @@ for d in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6 fonts-liberation
   else fail "Depends lacks $d: $depends"; fi
 done
 
+# Wayland's platform plugin is recommended, not required: X needs none of it.
+recommends=$(field Recommends)
+if echo "$recommends" | tr ',' '\n' | sed 's/^ *//; s/[ (].*//' | grep -x -F qt6-wayland >/dev/null; then
+  pass "recommends qt6-wayland"
+else fail "Recommends lacks qt6-wayland: '$recommends'"; fi
+if echo "$names" | grep -x -F qt6-wayland >/dev/null; then fail "Depends names qt6-wayland: $depends"
+else pass "qt6-wayland is no dependency"; fi
+
 # The same files as a plain install, moved under /usr.
 cmake --install "$build" --prefix "$work/install" >/dev/null 2>&1 || { fail "cmake --install $build"; exit 1; }
 expected=$(cd "$work/install" && find . -type f | sed 's|^\.|/usr|' | sort)

@@ -1,5 +1,8 @@
 #include "vcl/qt/form_peer.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -111,11 +114,16 @@ void TQtFormPeer::Sync(TChange what) {
     }
     case TChange::Bounds:
     {
-      // move() places the frame; resize() sizes the inside, so until the
-      // frame is known the inside takes the whole outer size.
+      // move() places the frame; resize() sizes the inside. Until the
+      // window system reports a frame, the inside leaves room for the
+      // designed one: where a compositor draws the frame without saying
+      // how large it is (Wayland's server-side decorations), or nobody
+      // draws one (X without a window manager), the window keeps its
+      // designed client area and its title bar on the screen.
       const QRect placed = PlacedFrame();
+      const TRect client = UnframedClient(placed);
       w->move(placed.topLeft());
-      w->resize(placed.size());
+      w->resize(client.Width, client.Height);
       FFrameFitted = false;
       FitFrame();
       break;
@@ -147,17 +155,38 @@ void TQtFormPeer::FitFrame() {
   w->move(placed.topLeft());
 }
 
-QRect TQtFormPeer::PlacedFrame() const {
-  const QRect designed(Form().Left(), Form().Top(), Form().Width(), Form().Height());
+std::optional<QRect> TQtFormPeer::Available() const {
   // The screen the designed place lies on, else the one the window is on;
   // Qt's geometry is in its scaled pixels, as the layout is.
+  const QRect designed(Form().Left(), Form().Top(), Form().Width(), Form().Height());
   QScreen* screen = QGuiApplication::screenAt(designed.center());
   if (!screen) screen = Widget()->screen();
-  if (!screen) return designed;
-  const QRect available = screen->availableGeometry();
+  if (!screen) return std::nullopt;
+  return screen->availableGeometry();
+}
+
+QRect TQtFormPeer::PlacedFrame() const {
+  const QRect designed(Form().Left(), Form().Top(), Form().Width(), Form().Height());
+  const std::optional<QRect> available = Available();
+  if (!available) return designed;
   const TRect placed = KeepOnScreen({designed.x(), designed.y(), designed.width(), designed.height()},
-                                    {available.x(), available.y(), available.width(), available.height()});
+                                    {available->x(), available->y(), available->width(), available->height()});
   return {placed.Left, placed.Top, placed.Width, placed.Height};
+}
+
+TRect TQtFormPeer::UnframedClient(const QRect& placed) const {
+  TRect client = ClientArea({placed.x(), placed.y(), placed.width(), placed.height()}, kDesignedFrame);
+  // A compositor that draws the frame also places the window, and may
+  // centre the client area alone on the screen (sway does): the title bar
+  // then stays on the screen only if the client leaves the frame's room
+  // below it and to the right as well as above it and to the left.
+  if (const std::optional<QRect> available = Available()) {
+    const int across = std::max(kDesignedFrame.Left, kDesignedFrame.Right);
+    const int down = std::max(kDesignedFrame.Top, kDesignedFrame.Bottom);
+    client.Width = std::min(client.Width, available->width() - 2 * across);
+    client.Height = std::min(client.Height, available->height() - 2 * down);
+  }
+  return client;
 }
 
 void TQtFormPeer::Show(bool maximized, bool minimized) {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <optional>
+
 #include <QWidget>
 
 #include "vcl/form.h"
+#include "vcl/geometry.h"
 #include "vcl/qt/peer.h"
 
 namespace vcl::qt {
@@ -43,17 +46,25 @@ class TQtFormPeer : public TQtPeerOf<TFormPeer> {
   void FocusMoved(QWidget* widget);
 
   // Once the window system reports a frame, sizes the window so that the
-  // frame is the form's outer size.
+  // frame is the form's outer size (until then it assumes the designed
+  // frame, kDesignedFrame).
   void FitFrame();
   // The frame's place and size: the form's, unless that would leave part
   // of it off the screen's available area.
   QRect PlacedFrame() const;
+  // The client area while the window system reports no frame: `placed`
+  // less the designed frame, small enough for the title bar to stay on
+  // the screen wherever the compositor puts the window.
+  TRect UnframedClient(const QRect& placed) const;
 
  protected:
   void Sync(TChange what) override;
   void SyncText() override;
 
  private:
+  // The available area of the screen the window opens on, if any.
+  std::optional<QRect> Available() const;
+
   bool FFrameFitted = false;
   TAnnouncer* FAnnouncer;  // a child of the window
 };

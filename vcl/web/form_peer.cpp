@@ -129,18 +129,18 @@ void TWebFormPeer::Place() {
   element["classList"].call<void>("toggle", std::string("vcl-narrow"), narrow);
   SetFrame(frame);
   Restack(narrow);
-  int content = designed.Height - 2 * kBorder - kTitleBar;
+  int content = ClientArea(designed, kDesignedFrame).Height;
   if (narrow) {
     // As tall as the column is, where the viewport has room; kept on it.
     content = FClient["scrollHeight"].as<int>();
-    frame = KeepOnScreen({designed.Left, designed.Top, frame.Width, content + 2 * kBorder + kTitleBar}, Viewport());
+    frame = KeepOnScreen({designed.Left, designed.Top, frame.Width, content + kDesignedFrame.Height()}, Viewport());
     SetFrame(frame);
     // A scroll bar that came or went changes the column's room.
     Restack(narrow);
   }
   // What does not fit scrolls, up and down only.
   element["classList"].call<void>("toggle", std::string("vcl-short"),
-                                  frame.Height - 2 * kBorder - kTitleBar < content);
+                                  ClientArea(frame, kDesignedFrame).Height < content);
 }
 
 void TWebFormPeer::SetFrame(const TRect& frame) {
@@ -149,8 +149,11 @@ void TWebFormPeer::SetFrame(const TRect& frame) {
   SetPixels(element, "top", frame.Top);
   SetPixels(element, "width", frame.Width);
   SetPixels(element, "height", frame.Height);
-  SetPixels(FClient, "width", frame.Width - 2 * kBorder);
-  SetPixels(FClient, "height", frame.Height - 2 * kBorder - kTitleBar);
+  // The frame drawn is the one the layout was designed in (vcl.css draws
+  // its border and title bar).
+  const TRect client = ClientArea(frame, kDesignedFrame);
+  SetPixels(FClient, "width", client.Width);
+  SetPixels(FClient, "height", client.Height);
 }
 
 void TWebFormPeer::Recolour(const TWinControl& parent) {

@@ -29,10 +29,6 @@ class TWebFormPeer : public TWebPeerOf<TFormPeer> {
 
   TForm& Form() const { return static_cast<TForm&>(Control()); }
 
-  // The frame's edges: its border, and the title bar's height.
-  static constexpr int kBorder = 4;
-  static constexpr int kTitleBar = 22;
-
  protected:
   void Sync(TChange what) override;
   void SyncText() override;

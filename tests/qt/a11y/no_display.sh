@@ -36,5 +36,26 @@ check "a DISPLAY with no server: exit code 1 (got $rc)" [ "$rc" = 1 ]
 check "a DISPLAY with no server: one line naming it (got: $err)" \
   [ "$(wc -l <<<"$err")" = 1 ] && grep -q '^caesar: cannot open the display (tried Qt platform "xcb", DISPLAY=":9876")' <<<"$err"
 
+# A platform plugin that is not installed is named, with the package that
+# brings it, and not blamed on the display: the program copied beside a
+# qt.conf whose plugin folder is empty, so that Qt finds none of its own
+# (QT_PLUGIN_PATH and QT_QPA_PLATFORM_PLUGIN_PATH only add folders). A
+# display is set for each, so that only the plugin is missing.
+bare=$work/bare
+mkdir -p "$bare/plugins"
+cp "$app" "$bare/caesar"
+printf '[Paths]\nPlugins=%s\n' "$bare/plugins" >"$bare/qt.conf"
+app=$bare/caesar
+while read -r platform package; do
+  rc=$(run "bare-$platform" QT_QPA_PLATFORM="$platform" WAYLAND_DISPLAY=wayland-0 DISPLAY=:0 timeout 60)
+  err=$(program_err "bare-$platform")
+  check "no $platform plugin: exit code 1, within a minute (got $rc)" [ "$rc" = 1 ]
+  check "no $platform plugin: one line naming it, where Qt looked and $package (got: $err)" \
+    [ "$(wc -l <<<"$err")" = 1 ] && grep -q -F -x "caesar: Qt's platform plugin \"$platform\" is not installed (not in $bare/plugins/platforms; the Debian package $package brings it)" <<<"$err"
+done <<'CASES'
+wayland qt6-wayland
+xcb libqt6gui6
+CASES
+
 echo "no_display.sh: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
