@@ -37,9 +37,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What no library link shows: the two faces the window asks for, and Qt's
-# xcb platform plugin, loaded at run time (libqt6gui6 only recommends it).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, qt6-qpa-plugins")
+# What no library link shows: the two faces the window asks for. Qt's xcb
+# platform plugin, loaded at run time, comes with libqt6gui6 itself.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
 # Qt's Wayland platform plugin: without it a Wayland desktop runs the
 # program through XWayland, enlarged as a blurred picture on a scaled screen.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")

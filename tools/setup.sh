@@ -10,7 +10,7 @@ case $mode in run | test) ;; *) echo "usage: setup.sh [run|test]" >&2; exit 2 ;;
 
 packages=(
   build-essential cmake
-  qt6-base-dev qt6-qpa-plugins libgl-dev
+  qt6-base-dev libgl-dev
   fonts-liberation2
 )
 [ "$mode" = test ] && packages+=(

@@ -23,11 +23,11 @@ for f in "Package:$package" "Version:$version" "Maintainer:$maintainer" "Section
   if [ "$got" = "${f#*:}" ]; then pass "${f%%:*}: $got"
   else fail "${f%%:*} is '$got', expected '${f#*:}'"; fi
 done
-# shlibdeps must have found the Qt and C++ libraries; the fonts and the
-# platform plugin are named by hand.
+# shlibdeps must have found the Qt and C++ libraries (libqt6gui6 holds the
+# xcb platform plugin too); the fonts are named by hand.
 depends=$(field Depends)
 names=$(echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/[ (].*//')
-for d in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6 fonts-liberation2 qt6-qpa-plugins; do
+for d in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6 fonts-liberation2; do
   # grep reads all of its input (no -q) here and below: under pipefail, a
   # writer cut off by an early exit would fail the pipeline.
   if echo "$names" | grep -x -F "$d" >/dev/null; then pass "depends on $d"
