@@ -5,11 +5,11 @@
 # page and its accessibility audit in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/web.sh >/dev/null
+bash tools/web.sh
 # axe-core, pinned by tests/web/package-lock.json, into the build folder.
 mkdir -p build-web/axe
 cp tests/web/package.json tests/web/package-lock.json build-web/axe/
-npm ci --silent --no-audit --no-fund --prefix build-web/axe
+npm ci --loglevel=error --no-audit --no-fund --prefix build-web/axe
 jobs=$(nproc)
 [ "$jobs" -gt 2 ] && jobs=2
 cmake --build build-web -j"$jobs"
