@@ -12,14 +12,17 @@ packages=(
   build-essential cmake
   qt6-base-dev libgl-dev
   fonts-liberation2
+  # Qt's Wayland plugin, so that on a Wayland desktop the window is drawn
+  # at the screen's scale rather than enlarged by XWayland.
+  qt6-wayland
 )
 [ "$mode" = test ] && packages+=(
   googletest
   xvfb openbox xdotool wmctrl x11-utils imagemagick
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   orca speech-dispatcher
-  # The program on Wayland: a headless compositor, and Qt's Wayland plugin.
-  sway qt6-wayland
+  # The program on Wayland: a headless compositor.
+  sway
   desktop-file-utils
   libxcb-damage0-dev libxcb-xtest0-dev
   dbus librsvg2-bin
