@@ -53,9 +53,9 @@ class TFormPeer : public TControlPeer {
   virtual void Announce(const std::string& text) = 0;
 };
 
-// Makes the peers of controls: a backend registers one maker per control
-// class, so that a new control touches its own files and the backends'
-// peers, and no central list.
+// Makes the peers of controls: each backend, the headless one included,
+// registers one maker per control class. That is one of several lists a new
+// control joins; CONTRIBUTING.md names them all.
 class TPeerFactory {
  public:
   virtual ~TPeerFactory() = default;

@@ -1,52 +1,82 @@
 #!/usr/bin/env python3
 """Checks that the core's files include only their own layer and those
-below it, and that no header includes itself round a cycle.
+below it, and that no header includes itself round a cycle. The layers are
+the table under "The core's layers" in docs/design.md, so that the design
+and this check cannot disagree.
 
-usage: layers.py VCL_DIR
+usage: layers.py VCL_DIR DESIGN_MD
 """
 import pathlib
 import re
 import sys
 
-# Lowest first; a file may include files of its own layer or of any
-# layer before it.
-LAYERS = [
-    ("values", ["types", "font", "color", "contrast", "geometry"]),
-    ("peers", ["control_peer"]),
-    ("tree", ["component", "control", "win_control"]),
-    ("controls", ["accelerator", "edit", "label", "static_text", "panel", "group_box", "up_down", "bit_btn",
-                  "radio_group", "controls"]),
-    ("meaning", ["accessibility"]),
-    ("window", ["form"]),
-    ("program", ["backend", "application"]),
-    ("streaming", ["form_text", "form_error", "class_registry", "standard_classes", "form_reader"]),
-    ("tools", ["headless_backend", "headless_entry"]),
-]
-LEVEL = {stem: i for i, (_, stems) in enumerate(LAYERS) for stem in stems}
+HEADING = "## The core's layers"
+NAME = re.compile(r"`([a-z_]+)(?:\.h|\.cpp)?`")
+
+
+def read_layers(design):
+    """The table's rows as (layer, [stems]), lowest first; a file may
+    include files of its own layer or of any layer before it."""
+    lines = design.read_text().splitlines()
+    if HEADING not in lines:
+        raise ValueError(f'{design}: no heading "{HEADING}"')
+    rows = []
+    for line in lines[lines.index(HEADING) + 1:]:
+        if not line.startswith("|"):
+            if rows:
+                break
+            continue
+        cells = [c.strip() for c in line.strip().strip("|").split("|")]
+        if len(cells) < 2 or set(cells[0]) <= set("-: ") or cells[0] == "layer":
+            continue
+        rows.append((cells[0], NAME.findall(cells[1])))
+    if not rows:
+        raise ValueError(f'{design}: no table of layers under "{HEADING}"')
+    return rows
+
+
 INCLUDE = re.compile(r'^\s*#\s*include\s+"vcl/([a-z_]+)\.h"', re.M)
 
 
 def main():
     vcl = pathlib.Path(sys.argv[1])
+    design = pathlib.Path(sys.argv[2])
+    try:
+        layers = read_layers(design)
+    except (OSError, ValueError) as e:
+        print(f"FAIL: {e}")
+        return 1
     faults = []
+    level = {}
+    for i, (layer, stems) in enumerate(layers):
+        if not stems:
+            faults.append(f"{design.name}: layer {layer} names no file")
+        for stem in stems:
+            if stem in level:
+                faults.append(f"{design.name}: {stem} is in layer {layers[level[stem]][0]} and in layer {layer}")
+            level.setdefault(stem, i)
     graph = {}
     files = sorted(p for p in vcl.iterdir() if p.suffix in (".h", ".cpp"))
     if not files:
         faults.append(f"no sources in {vcl}")
     for path in files:
         stem = path.stem
-        if stem not in LEVEL:
-            faults.append(f"{path.name}: in no layer (add it to {pathlib.Path(__file__).name})")
+        if stem not in level:
+            faults.append(f"{path.name}: in no layer (add it to the table in {design.name})")
             continue
         included = INCLUDE.findall(path.read_text())
         if path.suffix == ".h":
             graph.setdefault(stem, set()).update(included)
         for name in included:
-            if name not in LEVEL:
+            if name not in level:
                 faults.append(f"{path.name}: includes vcl/{name}.h, which is in no layer")
-            elif LEVEL[name] > LEVEL[stem]:
-                faults.append(f"{path.name} ({LAYERS[LEVEL[stem]][0]}) includes vcl/{name}.h "
-                              f"({LAYERS[LEVEL[name]][0]}), a higher layer")
+            elif level[name] > level[stem]:
+                faults.append(f"{path.name} ({layers[level[stem]][0]}) includes vcl/{name}.h "
+                              f"({layers[level[name]][0]}), a higher layer")
+
+    present = {p.stem for p in files}
+    for stem in sorted(set(level) - present):
+        faults.append(f"{design.name}: names {stem}, which is not in {vcl}")
 
     # Within a layer the headers may include each other, but never in a
     # circle.
