@@ -15,15 +15,11 @@ std::unique_ptr<vcl::TBackend> vcl::CreateDefaultBackend() { return std::make_un
 
 // The run-time's last words on an exception that nothing caught name its
 // type as compiled rather than demangled; in exchange the program carries
-// no demangler (about 46 KB). The link sends the run-time's calls here
-// (--wrap, see CMakeLists.txt).
+// no demangler (about 46 KB). abi::__cxa_demangle is the C++ ABI's public
+// function, and failing with -2 is one of its documented answers; the
+// linker's --wrap sends every call to it here (CMakeLists.txt).
 extern "C" char* __wrap___cxa_demangle(const char*, char*, std::size_t*, int* status) {
   if (status) *status = -2;  // "not a valid name": the caller shows it as it is
   return nullptr;
 }
 
-// The run-time's own pow (the static C99 one, about 3 KB with its helpers)
-// gives way to the system's (msvcrt.dll, which the program imports
-// anyway); the core's contrast measure is its only caller.
-extern "C" double (*__MINGW_IMP_SYMBOL(pow))(double, double);
-extern "C" double __wrap_pow(double base, double exponent) { return __MINGW_IMP_SYMBOL(pow)(base, exponent); }
