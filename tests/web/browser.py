@@ -150,6 +150,10 @@ def chromium(extra_flags=()):
     service = Service(CHROMEDRIVER)
     driver = webdriver.Chrome(service=service, options=options)
     try:
+        # A headless page has the system's focus only in some Chromium
+        # versions (150 of Debian 12's first release not): the page is told
+        # it has it, as the foreground tab of a desktop browser has.
+        driver.execute_cdp_cmd("Emulation.setFocusEmulationEnabled", {"enabled": True})
         yield driver
     finally:
         try:

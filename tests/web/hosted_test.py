@@ -11,7 +11,9 @@ usage: hosted_test.py nginx|apache SITE AXE_JS
 import gzip
 import http.client
 import os
+import shutil
 import sys
+import tempfile
 import unittest
 import urllib.parse
 
@@ -174,11 +176,19 @@ def main():
     for needed in (os.path.join(SITE, "index.html"), os.path.join(SITE, "caesar.html"), axe):
         if not os.path.isfile(needed):
             sys.exit("hosted_test.py: %s is missing: run bash tools/test_web.sh" % needed)
-    hosting_test.SITE = page_test.SITE = HostedPage.SITE = SITE
-    page_test.AXE = axe
-    loader = unittest.TestLoader()
-    suite = unittest.TestSuite(loader.loadTestsFromTestCase(case) for case in (Headers, HostedHosting, HostedPage))
-    result = unittest.TextTestRunner(verbosity=2).run(suite)
+    # The server's workers may run as another user (Apache's, when the test
+    # is root), who cannot reach into a checkout under a private home
+    # folder: they serve a copy in a folder anyone may enter.
+    with tempfile.TemporaryDirectory(prefix="caesar-hosted-") as folder:
+        os.chmod(folder, 0o755)
+        SITE = os.path.join(folder, "site")
+        shutil.copytree(sys.argv[2], SITE)
+        os.chmod(SITE, 0o755)
+        hosting_test.SITE = page_test.SITE = HostedPage.SITE = SITE
+        page_test.AXE = axe
+        loader = unittest.TestLoader()
+        suite = unittest.TestSuite(loader.loadTestsFromTestCase(case) for case in (Headers, HostedHosting, HostedPage))
+        result = unittest.TextTestRunner(verbosity=2).run(suite)
     sys.exit(0 if result.wasSuccessful() else 1)
 
 

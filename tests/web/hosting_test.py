@@ -341,11 +341,14 @@ class Hosting(browser.BrowserCase):
         served = self.go_offline()
         self.driver.refresh()
         self.wait_for_window()
-        self.assertFalse(self.js("return navigator.onLine"))
+        # Nothing answers from the network any more (navigator.onLine is
+        # no sign of it: some Chromium versions leave it true offline).
+        self.assertEqual(self.js("return fetch('not-kept.txt', {cache: 'no-store'}).then("
+                                 "function () { return 'answered'; }, function () { return 'failed'; })"), "failed")
         self.encrypt()
         self.assertEqual(len(self.site.sent), served, "files served after the server ended")
         self.assert_no_violations()
-        self.assert_no_errors()
+        self.assert_no_errors(r"/not-kept\.txt - Failed to load resource")
 
     def test_a_page_changed_on_the_server_is_seen_and_kept_for_offline(self):
         # (the change, the page that then opens offline): the worker keeps
