@@ -17,7 +17,7 @@ LAYERS = [
     ("controls", ["accelerator", "edit", "label", "static_text", "panel", "group_box", "up_down", "bit_btn",
                   "radio_group", "controls"]),
     ("meaning", ["accessibility"]),
-    ("window", ["form"]),
+    ("window", ["form", "window_error"]),
     ("program", ["backend", "application"]),
     ("streaming", ["form_text", "form_error", "class_registry", "standard_classes", "form_reader"]),
     ("tools", ["headless_backend", "headless_entry"]),
