@@ -64,6 +64,9 @@ void TApplication::FormFailed(TComponent* made, std::exception_ptr error) {
   // one line).
   const std::string line = Title() + ": " + message + "\n";
   std::fputs(line.c_str(), stderr);
+  // Out before the box waits for a person: a run-time may hold standard
+  // error back when it is not a console (msvcrt does, into a pipe).
+  std::fflush(stderr);
   HandleException(error);
 }
 

@@ -231,11 +231,10 @@ void NotifyChanged(DWORD event, const TControl* control) {
     NotifyWinEvent(event, peer->Handle(), OBJID_CLIENT, CHILDID_SELF);
 }
 
-TAnnouncer::TAnnouncer(HWND form) {
+TAnnouncer::TAnnouncer(HWND form, const TControl& control) {
   // Never shown and never a tab stop: it only holds the text that the
   // event points to.
-  FRegion = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0, form, nullptr,
-                            GetModuleHandleW(nullptr), nullptr);
+  FRegion = MakeWindow(control, 0, L"STATIC", L"", WS_CHILD | SS_LEFT | SS_NOPREFIX, {0, 0, 0, 0}, form, nullptr);
 }
 
 TAnnouncer::~TAnnouncer() {

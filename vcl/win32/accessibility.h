@@ -53,7 +53,9 @@ void NotifyChanged(DWORD event, const TControl* control);
 // system without it still announces through the event.
 class TAnnouncer {
  public:
-  explicit TAnnouncer(HWND form);
+  // Throws EWindowError, naming `control` (the form), if its window
+  // cannot be made.
+  TAnnouncer(HWND form, const TControl& control);
   ~TAnnouncer();
   TAnnouncer(const TAnnouncer&) = delete;
   TAnnouncer& operator=(const TAnnouncer&) = delete;

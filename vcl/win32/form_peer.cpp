@@ -112,7 +112,7 @@ void RegisterFrameClass(const std::wstring& name, WNDPROC procedure) {
 }  // namespace
 
 TWin32FormPeer::TWin32FormPeer(TWin32Backend& backend, TForm& form)
-    : TWin32PeerOf(backend, form, CreateFrame(form)), FAnnouncer(std::make_unique<TAnnouncer>(Handle())) {
+    : TWin32PeerOf(backend, form, CreateFrame(form)), FAnnouncer(std::make_unique<TAnnouncer>(Handle(), form)) {
   // Made at the screen's DPI, the window now has its monitor's.
   FDpi = WindowDpi(Handle());
   SyncAll();
@@ -131,8 +131,9 @@ HWND TWin32FormPeer::CreateFrame(const TForm& form) {
   const std::wstring windowClass = Widen(form.ClassName());
   RegisterFrameClass(windowClass, WindowProc);
   const RECT frame = FrameFor(form, SystemDpi());
-  return CreateWindowExW(0, windowClass.c_str(), L"", kFrameStyle, frame.left, frame.top, frame.right - frame.left,
-                         frame.bottom - frame.top, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  const TRect at{static_cast<int>(frame.left), static_cast<int>(frame.top), static_cast<int>(frame.right - frame.left),
+                 static_cast<int>(frame.bottom - frame.top)};
+  return MakeWindow(form, 0, windowClass.c_str(), L"", kFrameStyle, at, nullptr, nullptr);
 }
 
 void TWin32FormPeer::PlaceFrame() {

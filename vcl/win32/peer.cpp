@@ -6,6 +6,7 @@
 #include "vcl/win32/fonts.h"
 #include "vcl/win32/text.h"
 #include "vcl/win_control.h"
+#include "vcl/window_error.h"
 
 namespace vcl::win32 {
 
@@ -23,7 +24,35 @@ bool RouteContained(TWin32Peer& peer, HWND window, UINT message, WPARAM wParam, 
   return true;
 }
 
+// The system's own words for `code`, with its number; nothing for 0, which
+// is no reason at all (a creation refused by a CBT hook sets none).
+std::string SystemReason(DWORD code) {
+  if (code == 0) return {};
+  wchar_t* text = nullptr;
+  const DWORD flags = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
+  const DWORD length = FormatMessageW(flags, nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::wstring said(text ? text : L"", length);
+  if (text) LocalFree(text);
+  // Its line break and full stop go: the number follows, and the box ends
+  // the sentence.
+  while (!said.empty() && (said.back() == L'\r' || said.back() == L'\n' || said.back() == L' ' || said.back() == L'.'))
+    said.pop_back();
+  const std::string number = "error " + std::to_string(code);
+  return said.empty() ? number : Narrow(said) + " (" + number + ")";
+}
+
 }  // namespace
+
+HWND MakeWindow(const TControl& control, DWORD exStyle, const wchar_t* windowClass, const wchar_t* text, DWORD style,
+                const TRect& at, HWND parent, HMENU id) {
+  // A success leaves the last error as it was: only a fresh one is the
+  // failure's own.
+  SetLastError(0);
+  HWND window = CreateWindowExW(exStyle, windowClass, text, style, at.Left, at.Top, at.Width, at.Height, parent, id,
+                                GetModuleHandleW(nullptr), nullptr);
+  if (!window) throw EWindowError(control, Narrow(windowClass), SystemReason(GetLastError()));
+  return window;
+}
 
 void SetStyleBit(HWND window, LONG_PTR bit, bool on) {
   const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
@@ -149,20 +178,16 @@ HWND TWin32Peer::CreateChild(TWin32Backend& backend, const TControl& control, co
   if (!control.Enabled()) style |= WS_DISABLED;
   if (control.Visible()) style |= WS_VISIBLE;
   const TRect at = win32::Scaled({control.Left(), control.Top(), control.Width(), control.Height()}, DpiOf(parentWindow));
-  return CreateWindowExW(exStyle, windowClass, text.c_str(), WS_CHILD | style, at.Left, at.Top, at.Width, at.Height,
-                         parentWindow, reinterpret_cast<HMENU>(static_cast<INT_PTR>(backend.NextControlId())),
-                         GetModuleHandleW(nullptr), nullptr);
+  return MakeWindow(control, exStyle, windowClass, text.c_str(), WS_CHILD | style, at, parentWindow,
+                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(backend.NextControlId())));
 }
 
 HWND TWin32Peer::CreateItem(HWND parent, const wchar_t* windowClass, const std::wstring& text, DWORD style) {
   if (!FControl.Enabled()) style |= WS_DISABLED;
-  HWND item = CreateWindowExW(0, windowClass, text.c_str(), WS_CHILD | style, 0, 0, 0, 0, parent,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(FBackend.NextControlId())),
-                              GetModuleHandleW(nullptr), nullptr);
-  if (item) {
-    SendMessageW(item, WM_SETFONT, reinterpret_cast<WPARAM>(FFont), FALSE);
-    Adopt(item);
-  }
+  HWND item = MakeWindow(FControl, 0, windowClass, text.c_str(), WS_CHILD | style, {0, 0, 0, 0}, parent,
+                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(FBackend.NextControlId())));
+  SendMessageW(item, WM_SETFONT, reinterpret_cast<WPARAM>(FFont), FALSE);
+  Adopt(item);
   return item;
 }
 

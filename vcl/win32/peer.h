@@ -84,11 +84,11 @@ class TWin32Peer {
  protected:
   // A window of `windowClass` for `control`, in its parent's container at
   // its place, enabled and shown as the control is, with `text` (what
-  // SyncText would give it).
+  // SyncText would give it). Throws as MakeWindow does.
   static HWND CreateChild(TWin32Backend& backend, const TControl& control, const wchar_t* windowClass,
                           const std::wstring& text, DWORD style, DWORD exStyle = 0);
   // A further child window of `parent` (a radio item), belonging to this
-  // control.
+  // control. Throws as MakeWindow does.
   HWND CreateItem(HWND parent, const wchar_t* windowClass, const std::wstring& text, DWORD style);
   // Destroys a window of this control's (a radio item), having taken the
   // peer off it, so that nothing that the window's end sets off finds the
@@ -141,6 +141,13 @@ class TWin32PeerOf : public TInterface, public TWin32Peer {
   using TWin32Peer::TWin32Peer;
   void Changed(TChange what) override { TWin32Peer::Changed(what); }
 };
+
+// CreateWindowExW for one of `control`'s windows, in this module. If the
+// system makes none, throws the core's EWindowError naming the control,
+// `windowClass` and the system's reason (GetLastError's text): a peer is
+// never left without its window.
+HWND MakeWindow(const TControl& control, DWORD exStyle, const wchar_t* windowClass, const wchar_t* text, DWORD style,
+                const TRect& at, HWND parent, HMENU id);
 
 void SetStyleBit(HWND window, LONG_PTR bit, bool on);
 // Where a child window is, in its parent's client area.

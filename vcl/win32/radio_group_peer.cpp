@@ -64,8 +64,7 @@ void TWin32RadioGroupPeer::RebuildItems() {
   for (const std::string& text : Group().Items()) {
     // The first item starts the group the arrow keys move in.
     const DWORD style = WS_VISIBLE | BS_AUTORADIOBUTTON | (first ? WS_GROUP : 0);
-    if (HWND item = CreateItem(Handle(), L"BUTTON", Widen(ParseCaption(text).WithMark()), style))
-      FItems.push_back(item);
+    FItems.push_back(CreateItem(Handle(), L"BUTTON", Widen(ParseCaption(text).WithMark()), style));
     first = false;
   }
   PlaceItems();
