@@ -119,8 +119,8 @@ void TWin32Peer::Hook(HWND window, TMessageHook hook) {
   TWin32Peer* peer = Of(window);
   if (!peer || window != peer->FHandle) return;
   if (!peer->FNativeProc)
-    peer->FNativeProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HookProc)));
+    peer->FNativeProc =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HookProc)));
   peer->FHooks.push_back(hook);
 }
 
@@ -148,7 +148,8 @@ HWND TWin32Peer::CreateChild(TWin32Backend& backend, const TControl& control, co
   HWND parentWindow = parent ? parent->Container() : nullptr;
   if (!control.Enabled()) style |= WS_DISABLED;
   if (control.Visible()) style |= WS_VISIBLE;
-  const TRect at = win32::Scaled({control.Left(), control.Top(), control.Width(), control.Height()}, DpiOf(parentWindow));
+  const TRect at =
+      win32::Scaled({control.Left(), control.Top(), control.Width(), control.Height()}, DpiOf(parentWindow));
   return CreateWindowExW(exStyle, windowClass, text.c_str(), WS_CHILD | style, at.Left, at.Top, at.Width, at.Height,
                          parentWindow, reinterpret_cast<HMENU>(static_cast<INT_PTR>(backend.NextControlId())),
                          GetModuleHandleW(nullptr), nullptr);
