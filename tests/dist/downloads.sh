@@ -36,6 +36,7 @@ cp -- "$sums" "$work/"
 first=$(echo "$present" | head -n 1)
 cp -- "$dist/$first" "$work/"
 byte=$(od -An -tu1 -j100 -N1 "$work/$first" | tr -d ' ')
+# shellcheck disable=SC2059  # the format is the changed byte, as an octal escape
 printf "\\$(printf %o $(((byte + 1) % 256)))" | dd of="$work/$first" bs=1 seek=100 conv=notrunc status=none
 if (cd "$work" && sha256sum -c --ignore-missing SHA256SUMS >/dev/null 2>&1); then fail "a changed $first still matches its sum"
 else pass "a changed $first no longer matches its sum"; fi

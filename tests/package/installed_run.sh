@@ -13,6 +13,7 @@ set -u -o pipefail
 usage='usage: installed_run.sh DEB PACKAGE SOURCE_DIR'
 deb=${1:?$usage} package=${2:?$usage} source=${3:?$usage}
 [ -f "$deb" ] || { echo "FAIL: $deb is missing (the package_deb test makes it)"; exit 1; }
+# shellcheck source=packaging/linux/x_session.sh
 . "$source/packaging/linux/x_session.sh"
 
 skip() { echo "SKIP: $*"; exit 77; }
@@ -91,6 +92,7 @@ case $status in
   *) fail "$package is still $status after the purge" ;;
 esac
 left=$(for f in $files /usr/share/doc/$package /usr/share/$package; do [ -e "$f" ] && echo "$f"; done)
+# shellcheck disable=SC2086,SC2116  # echo puts the paths on one line
 [ -z "$left" ] && pass "none of its files is left" || fail "left behind: $(echo $left)"
 
 [ "$failed" -eq 0 ]

@@ -18,6 +18,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 usage="usage: msi_run.sh EXE64 VERSION WINDOW_PROBE_EXE INSTALLER_PROBE_EXE [EXE32]"
 exe64=${1:?$usage} version=${2:?$usage} window_probe=${3:?$usage} installer_probe=${4:?$usage} exe32=${5:-}
+# shellcheck source=tests/win32/session_lib.sh
 . "$here/session_lib.sh" msi-run
 # Wine's shell would write a host menu entry for each shortcut.
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winemenubuilder.exe=d"
@@ -68,6 +69,7 @@ installed() {
   fi
   local dir="$DRIVE_C/$folder/$TITLE" windir="C:\\$folder\\$TITLE"
   local listing
+  # shellcheck disable=SC2012  # the installed names are plain
   listing=$(cd "$dir" 2>/dev/null && ls | tr '\n' ' ')
   [ "$listing" = "LICENSE.txt LIESMICH-README.txt caesar.exe " ] &&
     ok "$arch: $windir holds the program, the read-me and the licence" || fail "$arch: $windir holds '$listing'"
@@ -180,6 +182,7 @@ probe products "$upgrade_code" | grep -qxF "VersionString $newer" && ok "$newer 
 rm -f "$tmp/exit"
 ( "$WINE" msiexec /i "$(windows_path "$old_msi")" /qb >/dev/null 2>&1; echo $? >"$tmp/exit" ) &
 any_window() { xdotool search --onlyvisible --name . 2>/dev/null | head -1; }
+# shellcheck disable=SC2317  # called through wait_for
 has_any_window() { [ -n "$(any_window)" ]; }
 if wait_for 60 has_any_window && box=$(any_window) && box_title=$(xdotool getwindowname "$box"); then
   "$WINE" "$window_probe" "$box_title" 2>/dev/null | tr -d '\r' | grep -F " $refusal" >/dev/null &&

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What the Wine session scripts share, sourced by each after it has read its
 # arguments: the program's title, Wine, a check that the script runs inside
 # a session of its own (tests/support/xsession.py run --wine-from), a
@@ -13,6 +14,7 @@ readonly WINE=${CAESAR_WINE64:-/usr/lib/wine/wine64}
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/caesar-$1.XXXXXX")
 failed=0
 trap 'rm -rf "$tmp"' EXIT
+# shellcheck disable=SC2034  # failed is read by the script that sources this
 fail() { echo "FAIL: $*"; failed=1; }
 ok() { echo "ok:   $*"; }
 

@@ -12,12 +12,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 exe64=${1:?usage: zip_run.sh EXE64 EXE32 WINDOW_PROBE_EXE}
 exe32=${2:?} probe_exe=${3:?}
+# shellcheck source=tests/win32/session_lib.sh
 . "$here/session_lib.sh" zip-run
 
 bash "$root/packaging/windows/make_zip.sh" "$tmp/caesar.zip" "$exe64" "$exe32" >/dev/null ||
   { echo "FAIL: the zip could not be made"; exit 1; }
 (cd "$tmp" && unzip -q caesar.zip) || { echo "FAIL: the zip does not unpack"; exit 1; }
 dir=$tmp/caesar-chiffrierung
+# shellcheck disable=SC2012  # the zip's names are plain
 listing=$(cd "$dir" && ls | sort | tr '\n' ' ')
 [ "$listing" = "LICENSE.txt LIESMICH-README.txt caesar-i686.exe caesar-x86_64.exe " ] &&
   ok "the zip holds the two programs, the read-me and the licence" || fail "the zip holds: $listing"
