@@ -24,7 +24,7 @@ present=$(cd "$dist" && find . -maxdepth 1 -type f ! -name SHA256SUMS ! -name '.
 if [ "$listed" = "$present" ]; then pass "SHA256SUMS lists exactly the $(echo "$present" | wc -l) downloads"
 else fail "SHA256SUMS lists other files than $dist holds:"; diff <(echo "$listed") <(echo "$present"); fi
 bad=$(grep -cvE '^[0-9a-f]{64}  [^/ ]+$' "$sums")
-[ "$bad" -eq 0 ] && pass "every line is a sum and a bare file name" || fail "$bad lines of $sums are not 'SUM  NAME'"
+if [ "$bad" -eq 0 ]; then pass "every line is a sum and a bare file name"; else fail "$bad lines of $sums are not 'SUM  NAME'"; fi
 
 if out=$(cd "$dist" && sha256sum --strict -c SHA256SUMS 2>&1); then pass "sha256sum -c: every sum matches"
 else fail "sha256sum -c:"; echo "$out"; fi

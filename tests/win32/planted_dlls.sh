@@ -120,7 +120,7 @@ no_trace "after ${trigger[uiautomationcore.dll]}"
 wmctrl -c "$TITLE"
 if wait_for 30 test -s "$tmp/exit"; then
   code=$(cat "$tmp/exit")
-  [ "$code" = 0 ] && ok "closed, exit code 0" || fail "exit code $code, output: $(head -c 300 "$tmp/out")"
+  if [ "$code" = 0 ]; then ok "closed, exit code 0"; else fail "exit code $code, output: $(head -c 300 "$tmp/out")"; fi
 else
   fail "the program did not end on the close request"
 fi

@@ -85,7 +85,7 @@ if start_program; then
   fi
   name=$(xdotool getwindowname "$(window_id)")
   if [ "$name" = "$TITLE" ]; then ok "title $TITLE"; else fail "title '$name'"; fi
-  wait_for 10 shows "Edit 80 16 0 A" && wait_for 10 shows "Button 224 32 1 OK" || fail "start values: $(probe)"
+  { wait_for 10 shows "Edit 80 16 0 A" && wait_for 10 shows "Button 224 32 1 OK"; } || fail "start values: $(probe)"
   # The arrow pairs' names, as another process (a screen reader) reads them.
   if wait_for 10 shows "msctls_updown32 104 16 1 Plaintext" && wait_for 10 shows "msctls_updown32 104 72 1 Key"; then
     ok "the arrow pairs are named Plaintext and Key"
