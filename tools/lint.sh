@@ -23,11 +23,16 @@ while IFS= read -r f; do
 done < <(git ls-files)
 
 status=0
-# check NAME COMMAND...: runs one checker, its findings shown as they come.
+# check WHAT COUNT COMMAND...: runs one checker over COUNT files (a checker
+# given none would read its standard input), its findings shown as they come.
 check() {
-  local name=$1
-  shift
-  if "$@"; then
+  local what=$1 count=$2 name=$3
+  shift 2
+  echo "$name: $count $what"
+  if [ "$count" -eq 0 ]; then
+    echo "$name: FAILED, no $what found (is this a git checkout?)"
+    status=1
+  elif "$@" </dev/null; then
     echo "$name: clean"
   else
     echo "$name: FINDINGS above"
@@ -35,10 +40,7 @@ check() {
   fi
 }
 
-echo "clang-format: ${#cpp[@]} C/C++ files"
-check clang-format clang-format --dry-run -Werror "${cpp[@]}"
-echo "shellcheck: ${#shell[@]} shell scripts"
-check shellcheck shellcheck -x -f gcc "${shell[@]}"
-echo "pyflakes3: ${#python[@]} Python files"
-check pyflakes3 pyflakes3 "${python[@]}"
+check "C/C++ files" "${#cpp[@]}" clang-format --dry-run -Werror "${cpp[@]}"
+check "shell scripts" "${#shell[@]}" shellcheck -x -f gcc "${shell[@]}"
+check "Python files" "${#python[@]}" pyflakes3 "${python[@]}"
 exit "$status"

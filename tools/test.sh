@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, then runs four parts side by side: the Linux
+# Installs what is missing, then runs these parts side by side: the Linux
 # builds (Debug with AddressSanitizer and UndefinedBehaviorSanitizer, and
 # Release) and every test in both, headless; the Windows
 # builds and their tests under Wine (tools/test_windows.sh); the web build and
