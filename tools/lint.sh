@@ -32,7 +32,7 @@ check() {
   if [ "$count" -eq 0 ]; then
     echo "$name: FAILED, no $what found (is this a git checkout?)"
     status=1
-  elif "$@" </dev/null; then
+  elif "$@" </dev/null 2>&1; then
     echo "$name: clean"
   else
     echo "$name: FINDINGS above"
