@@ -23,12 +23,12 @@
  * every damage report to standard error, with its time after the press.
  */
 #define _POSIX_C_SOURCE 200809L
+#include <poll.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
-#include <poll.h>
-#include <xcb/xcb.h>
 #include <xcb/damage.h>
+#include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
 #define MAX_WINDOWS 256
@@ -175,8 +175,8 @@ int main(int argc, char** argv) {
         fake(XCB_BUTTON_RELEASE, 1, root, 0, 0);
         xcb_flush(c);
         if (!wait_events(start + TIMEOUT_US, 0, t, a[4], a[5], a[6], a[7])) {
-          fprintf(stderr, "click_probe: click %d of block %d on window %d did not repaint the box within 2 s\n",
-                  i + 1, b + 1, t);
+          fprintf(stderr, "click_probe: click %d of block %d on window %d did not repaint the box within 2 s\n", i + 1,
+                  b + 1, t);
           failed = 1;
           break;
         }

@@ -58,7 +58,8 @@ static int holds_title(xcb_window_t w, const char* title, int depth) {
   if (!t) return 0;
   const xcb_window_t* children = xcb_query_tree_children(t);
   int found = 0;
-  for (int i = 0; !found && i < xcb_query_tree_children_length(t); ++i) found = holds_title(children[i], title, depth - 1);
+  for (int i = 0; !found && i < xcb_query_tree_children_length(t); ++i)
+    found = holds_title(children[i], title, depth - 1);
   free(t);
   return found;
 }

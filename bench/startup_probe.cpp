@@ -78,12 +78,18 @@ Options Parse(int argc, char** argv) {
       break;
     }
     if (i + 1 >= argc) Usage();
-    if (arg == "--title") o.title = argv[++i];
-    else if (arg == "--window-timeout-ms") o.windowTimeoutMs = ToInt(argv[++i]);
-    else if (arg == "--exit-timeout-ms") o.exitTimeoutMs = ToInt(argv[++i]);
-    else if (arg == "--settle-ms") o.settleMs = ToInt(argv[++i]);
-    else if (arg == "--log") o.log = argv[++i];
-    else Usage();
+    if (arg == "--title")
+      o.title = argv[++i];
+    else if (arg == "--window-timeout-ms")
+      o.windowTimeoutMs = ToInt(argv[++i]);
+    else if (arg == "--exit-timeout-ms")
+      o.exitTimeoutMs = ToInt(argv[++i]);
+    else if (arg == "--settle-ms")
+      o.settleMs = ToInt(argv[++i]);
+    else if (arg == "--log")
+      o.log = argv[++i];
+    else
+      Usage();
   }
   if (o.title.empty() || i >= argc) Usage();
   for (; i < argc; ++i) o.command.push_back(argv[i]);
@@ -128,16 +134,14 @@ class Display {
   xcb_window_t Root() const { return FRoot; }
   uint8_t DamageEvent() const { return FDamageEvent; }
 
-  bool HasWindowManager() {
-    return Property(FRoot, FWmCheckAtom, XCB_ATOM_WINDOW).size() >= 4;
-  }
+  bool HasWindowManager() { return Property(FRoot, FWmCheckAtom, XCB_ATOM_WINDOW).size() >= 4; }
 
   // Top-level windows are created as children of the root; hearing of each
   // one before the program starts means none can be drawn unseen.
   void WatchTopLevels() {
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_generic_error_t* error =
-        xcb_request_check(FConnection, xcb_change_window_attributes_checked(FConnection, FRoot, XCB_CW_EVENT_MASK, &mask));
+    xcb_generic_error_t* error = xcb_request_check(
+        FConnection, xcb_change_window_attributes_checked(FConnection, FRoot, XCB_CW_EVENT_MASK, &mask));
     if (error) {
       free(error);
       Fail("cannot watch the root window");
@@ -186,8 +190,7 @@ class Display {
     message.type = FCloseAtom;
     message.data.data32[0] = XCB_CURRENT_TIME;
     message.data.data32[1] = 2;  // source: a pager or similar tool
-    xcb_send_event(FConnection, 0, FRoot,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+    xcb_send_event(FConnection, 0, FRoot, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(FConnection);
   }
@@ -203,8 +206,8 @@ class Display {
   }
 
   std::string Property(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        FConnection, xcb_get_property(FConnection, 0, window, property, type, 0, 1024), nullptr);
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(FConnection, xcb_get_property(FConnection, 0, window, property, type, 0, 1024), nullptr);
     if (!reply) return {};
     std::string value(static_cast<const char*>(xcb_get_property_value(reply)),
                       static_cast<size_t>(xcb_get_property_value_length(reply)));
@@ -306,8 +309,10 @@ int main(int argc, char** argv) {
     const std::string title = display.Title(w);
     kind = (*pid == static_cast<uint32_t>(child.pid) && title == o.title) ? Kind::Target : Kind::Other;
     if (kind == Kind::Other) {
-      if (*pid == static_cast<uint32_t>(child.pid)) seen.push_back('"' + title + '"');
-      else if (title == o.title) strangers.push_back(std::to_string(*pid));
+      if (*pid == static_cast<uint32_t>(child.pid))
+        seen.push_back('"' + title + '"');
+      else if (title == o.title)
+        strangers.push_back(std::to_string(*pid));
       display.Unwatch(w);
     }
     return kind;

@@ -34,7 +34,7 @@ readonly WINE=${CAESAR_WINE64:-/usr/lib/wine/wine64}
 # Panel1, GroupBox1, Edit1, UpDown1).
 readonly BOX="106 66 20 22" UP="136 70" DOWN="136 83"
 
-rounds=3 clicks=200 block=20 build=build-win-x86_64 raw= program= plain=
+rounds=3 clicks=200 block=20 build=build-win-x86_64 raw='' program='' plain=''
 while getopts "r:c:k:b:o:p:y:" option; do
   case $option in
     r) rounds=$OPTARG ;;

@@ -52,8 +52,7 @@ void Build(HWND form) {
   Child(form, L"EDIT", L"C", box, 344, 119, 25, 26, mono, WS_EX_CLIENTEDGE);
   Child(form, L"BUTTON", L"Programmsteuerung", BS_GROUPBOX, 24, 192, 401, 153, sans);
   Child(form, L"BUTTON", L"Chiffrierrichtung", BS_GROUPBOX, 40, 224, 121, 89, sans);
-  HWND encrypt =
-      Child(form, L"BUTTON", L"Encrypt", BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 48, 244, 105, 20, sans);
+  HWND encrypt = Child(form, L"BUTTON", L"Encrypt", BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 48, 244, 105, 20, sans);
   Child(form, L"BUTTON", L"Decrypt", BS_AUTORADIOBUTTON, 48, 272, 105, 20, sans);
   SendMessageW(encrypt, BM_SETCHECK, BST_CHECKED, 0);
   Child(form, L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 248, 224, 145, 25, sans);

@@ -54,11 +54,24 @@ std::vector<TMethodEntry> TForm1::Methods() {
 }
 
 std::vector<TFieldEntry> TForm1::Fields() {
-  return {Field("Panel1", Panel1),           Field("GroupBox1", GroupBox1),     Field("GroupBox2", GroupBox2),
-          Field("GroupBox3", GroupBox3),     Field("RadioGroup1", RadioGroup1), Field("Label1", Label1),
-          Field("Label2", Label2),           Field("BitBtn1", BitBtn1),         Field("BitBtn2", BitBtn2),
-          Field("BitBtn3", BitBtn3),         Field("StaticText1", StaticText1), Field("Edit1", Edit1),
-          Field("UpDown1", UpDown1),         Field("Edit2", Edit2),             Field("UpDown2", UpDown2),
-          Field("Edit3", Edit3),             Field("Edit4", Edit4),             Field("StaticText2", StaticText2),
-          Field("StaticText3", StaticText3), Field("StaticText4", StaticText4)};
+  return {Field("Panel1", Panel1),
+          Field("GroupBox1", GroupBox1),
+          Field("GroupBox2", GroupBox2),
+          Field("GroupBox3", GroupBox3),
+          Field("RadioGroup1", RadioGroup1),
+          Field("Label1", Label1),
+          Field("Label2", Label2),
+          Field("BitBtn1", BitBtn1),
+          Field("BitBtn2", BitBtn2),
+          Field("BitBtn3", BitBtn3),
+          Field("StaticText1", StaticText1),
+          Field("Edit1", Edit1),
+          Field("UpDown1", UpDown1),
+          Field("Edit2", Edit2),
+          Field("UpDown2", UpDown2),
+          Field("Edit3", Edit3),
+          Field("Edit4", Edit4),
+          Field("StaticText2", StaticText2),
+          Field("StaticText3", StaticText3),
+          Field("StaticText4", StaticText4)};
 }

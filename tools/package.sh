@@ -24,6 +24,7 @@ debian_package() {
   bash packaging/linux/make_deb.sh "$build"
   mkdir -p "$dist"
   cp "$build"/package/*.deb "$dist"/
+  # shellcheck disable=SC2012  # the packages' names are plain
   echo "wrote $(cd "$build/package" && ls -- *.deb | sed "s|^|$dist/|")"
 }
 

@@ -36,6 +36,8 @@ packages=(
   emscripten nodejs command:npm fonttools python3-brotli chromium chromium-driver python3-selenium
   nginx-light apache2
   clang libclang-rt-14-dev
+  # The lint part (tools/lint.sh).
+  clang-format shellcheck pyflakes3
 )
 
 bash "$(dirname "$0")/install_packages.sh" "${packages[@]}"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, then runs four parts side by side: the Linux
+# Installs what is missing, then runs these parts side by side: the Linux
 # builds (Debug with AddressSanitizer and UndefinedBehaviorSanitizer, and
 # Release) and every test in both, headless; the Windows
 # builds and their tests under Wine (tools/test_windows.sh); the web build and
 # its tests in Node and headless Chromium (tools/test_web.sh); the form reader
-# under libFuzzer (tools/fuzz.sh); and, once the Windows part has ended
+# under libFuzzer (tools/fuzz.sh); the formatter and linters over the
+# tracked files (tools/lint.sh); and, once the Windows part has ended
 # (they share its build folders), the downloads made by tools/package.sh
 # and their checksums (tests/dist). Most of a
 # part's tests wait on a window, a browser or Wine rather than on the
@@ -50,7 +51,7 @@ after() {
   while [ ! -s "build-logs/$1.status" ]; do sleep 1; done
 }
 
-parts=(linux windows web fuzz dist)
+parts=(linux windows web fuzz lint dist)
 mkdir -p build-logs
 rm -f build-logs/*.status
 started=$SECONDS
@@ -63,6 +64,7 @@ for part in "${parts[@]}"; do
       web) bash tools/test_web.sh || rc=$? ;;
       # The form reader under libFuzzer, for a fixed number of inputs.
       fuzz) bash tools/fuzz.sh || rc=$? ;;
+      lint) bash tools/lint.sh || rc=$? ;;
       dist) after windows; { bash tools/package.sh && bash tests/dist/downloads.sh dist; } || rc=$? ;;
     esac
     echo "$rc $((SECONDS - started))" >"build-logs/$part.status"

@@ -7,20 +7,29 @@ namespace vcl {
 
 std::string StockCaption(TBitBtnKind kind) {
   switch (kind) {
-    case bkOK: return "OK";
-    case bkRetry: return "&Wiederholen";
-    case bkClose: return "S&chlie\xC3\x9F" "en";
-    case bkCustom: break;
+    case bkOK:
+      return "OK";
+    case bkRetry:
+      return "&Wiederholen";
+    case bkClose:
+      return "S&chlie\xC3\x9F"
+             "en";
+    case bkCustom:
+      break;
   }
   return "";
 }
 
 const char* StockGlyphName(TBitBtnKind kind) {
   switch (kind) {
-    case bkOK: return "ok";
-    case bkRetry: return "retry";
-    case bkClose: return "close";
-    case bkCustom: break;
+    case bkOK:
+      return "ok";
+    case bkRetry:
+      return "retry";
+    case bkClose:
+      return "close";
+    case bkCustom:
+      break;
   }
   return nullptr;
 }

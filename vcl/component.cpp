@@ -34,8 +34,7 @@ void TComponent::SetName(const std::string& value) {
   if (value == FName) return;
   // Renaming to the same name in another case is no clash with itself.
   const TComponent* other = FOwner && !value.empty() ? FOwner->FindComponent(value) : nullptr;
-  if (other && other != this)
-    throw std::invalid_argument("A component named " + value + " already exists");
+  if (other && other != this) throw std::invalid_argument("A component named " + value + " already exists");
   if (FOwner) {
     if (!FName.empty()) FOwner->FNames.erase(FName);
     if (!value.empty()) FOwner->FNames.emplace(value, this);

@@ -13,7 +13,19 @@ class TControl;
 
 // What changed on a control, so that its peer can follow.
 enum class TChange {
-  FocusControl, Bounds, Text, Enabled, Visible, Font, Color, Position, Range, ItemIndex, Items, Kind, Default,
+  FocusControl,
+  Bounds,
+  Text,
+  Enabled,
+  Visible,
+  Font,
+  Color,
+  Position,
+  Range,
+  ItemIndex,
+  Items,
+  Kind,
+  Default,
   TabStop,
   // On a form: the control that should have the keyboard focus changed.
   ActiveControl,

@@ -4,8 +4,8 @@ namespace vcl {
 
 namespace {
 
-std::string Compose(std::string_view resource, TFormPosition where, std::string_view control,
-                    std::string_view property, std::string_view what) {
+std::string Compose(std::string_view resource, TFormPosition where, std::string_view control, std::string_view property,
+                    std::string_view what) {
   std::string m = "Form resource \"" + std::string(resource) + "\"";
   if (where.Line > 0) m += ", line " + std::to_string(where.Line) + ", column " + std::to_string(where.Column);
   if (!control.empty()) m += ", control " + std::string(control);

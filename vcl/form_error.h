@@ -12,8 +12,8 @@ namespace vcl {
 // and column, and where known the control and the property.
 class EFormError : public std::runtime_error {
  public:
-  EFormError(std::string_view resource, TFormPosition where, std::string_view control,
-             std::string_view property, std::string_view what);
+  EFormError(std::string_view resource, TFormPosition where, std::string_view control, std::string_view property,
+             std::string_view what);
   // Where in the description; line 0 when the fault has no place in it.
   TFormPosition Where() const { return FWhere; }
 

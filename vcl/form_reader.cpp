@@ -33,8 +33,8 @@ void ArrangeTabList(TWinControl& parent, const std::vector<TWinControl*>& order)
   constexpr auto none = static_cast<std::size_t>(-1);
   std::vector<std::size_t> ends, before(now.size(), none);
   for (std::size_t i = 0; i < now.size(); ++i) {
-    auto it = std::lower_bound(ends.begin(), ends.end(), now[i],
-                               [&](std::size_t e, std::size_t r) { return now[e] < r; });
+    auto it =
+        std::lower_bound(ends.begin(), ends.end(), now[i], [&](std::size_t e, std::size_t r) { return now[e] < r; });
     if (it != ends.begin()) before[i] = *(it - 1);
     if (it == ends.end())
       ends.push_back(i);
@@ -58,8 +58,8 @@ class TReader {
 
   void Read(const TFormObject& root) {
     if (!SameText(root.ClassName, FForm.ClassName()))
-      Fail(root.Where, root.Name, "", "the description is of class " + root.ClassName + ", the form is " +
-                                          FForm.ClassName());
+      Fail(root.Where, root.Name, "",
+           "the description is of class " + root.ClassName + ", the form is " + FForm.ClassName());
     const TClassInfo* formInfo = FClasses.Find("TForm");
     if (!formInfo) Fail(root.Where, root.Name, "", "the classes given know no TForm");
     FForm.SetName(UniqueRootName(root.Name));
@@ -144,12 +144,16 @@ class TReader {
       if (it == written.end()) continue;
       const TFormProperty& prop = *it->second;
       switch (known->Stage) {
-        case TPropertyStage::Own: Set(*known, target, obj, prop); break;
+        case TPropertyStage::Own:
+          Set(*known, target, obj, prop);
+          break;
         case TPropertyStage::TabOrder:
           Set(*known, target, obj, prop);  // only checks the value; the place is settled with the siblings
           tabOrder = &prop;
           break;
-        case TPropertyStage::Reference: FReferences.push_back({known, &target, &obj, &prop}); break;
+        case TPropertyStage::Reference:
+          FReferences.push_back({known, &target, &obj, &prop});
+          break;
       }
     }
     return tabOrder;

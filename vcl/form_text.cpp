@@ -12,10 +12,10 @@ namespace {
 
 // Code page 1252's characters 128 to 159, where it differs from Latin-1;
 // older descriptions write non-ASCII text as #nnn in that code page.
-constexpr char32_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char32_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -116,8 +116,7 @@ class TParser {
     obj.Name = ExpectIdent("a component name after \"object\"");
     const std::string outer = FControl;
     FControl = obj.Name;
-    if (++FNesting > kMaxNesting)
-      Fail(obj.Where, "objects nested more than " + std::to_string(kMaxNesting) + " deep");
+    if (++FNesting > kMaxNesting) Fail(obj.Where, "objects nested more than " + std::to_string(kMaxNesting) + " deep");
     Expect(':', "\":\" after the component name");
     obj.ClassName = ExpectIdent("a class name after \":\"");
     for (;;) {

@@ -69,8 +69,7 @@ std::optional<std::string> THeadlessBackend::Resource(std::string_view name) con
   return it->second;
 }
 
-void THeadlessBackend::ShowError(const std::string& title, const std::string& message,
-                                 std::function<void()> closed) {
+void THeadlessBackend::ShowError(const std::string& title, const std::string& message, std::function<void()> closed) {
   LastErrorTitle = title;
   LastError = message;
   if (WhileErrorShown) WhileErrorShown();

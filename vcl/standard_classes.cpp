@@ -22,18 +22,22 @@ namespace {
 
 const char* KindName(TFormValue::TKind kind) {
   switch (kind) {
-    case TFormValue::Integer: return "a number";
-    case TFormValue::String: return "a string";
-    case TFormValue::Ident: return "an identifier";
-    case TFormValue::Set: return "a set";
-    case TFormValue::StringList: return "a list of strings";
+    case TFormValue::Integer:
+      return "a number";
+    case TFormValue::String:
+      return "a string";
+    case TFormValue::Ident:
+      return "an identifier";
+    case TFormValue::Set:
+      return "a set";
+    case TFormValue::StringList:
+      return "a list of strings";
   }
   return "a value";
 }
 
 void Need(const TFormValue& v, TFormValue::TKind kind) {
-  if (v.Kind != kind)
-    throw EPropertyValue(std::string("expected ") + KindName(kind) + ", found " + KindName(v.Kind));
+  if (v.Kind != kind) throw EPropertyValue(std::string("expected ") + KindName(kind) + ", found " + KindName(v.Kind));
 }
 
 int AsInt(const TFormValue& v, long long lo, long long hi) {
@@ -77,11 +81,11 @@ C& As(TComponent& target) {
 
 const TNames<TColor>& ColorNames() {
   static const TNames<TColor> names = {
-      {"clBlack", clBlack},           {"clMaroon", 0x000080},   {"clGreen", clGreen},     {"clOlive", 0x008080},
-      {"clNavy", 0x800000},           {"clPurple", 0x800080},   {"clTeal", 0x808000},     {"clGray", 0x808080},
-      {"clSilver", 0xC0C0C0},         {"clRed", 0x0000FF},      {"clLime", 0x00FF00},     {"clYellow", 0x00FFFF},
-      {"clBlue", 0xFF0000},           {"clFuchsia", 0xFF00FF},  {"clAqua", 0xFFFF00},     {"clWhite", clWhite},
-      {"clWindowText", clWindowText}, {"clBtnFace", clBtnFace}, {"clWindow", clWindow},   {"clDefault", clDefault}};
+      {"clBlack", clBlack},           {"clMaroon", 0x000080},   {"clGreen", clGreen},   {"clOlive", 0x008080},
+      {"clNavy", 0x800000},           {"clPurple", 0x800080},   {"clTeal", 0x808000},   {"clGray", 0x808080},
+      {"clSilver", 0xC0C0C0},         {"clRed", 0x0000FF},      {"clLime", 0x00FF00},   {"clYellow", 0x00FFFF},
+      {"clBlue", 0xFF0000},           {"clFuchsia", 0xFF00FF},  {"clAqua", 0xFFFF00},   {"clWhite", clWhite},
+      {"clWindowText", clWindowText}, {"clBtnFace", clBtnFace}, {"clWindow", clWindow}, {"clDefault", clDefault}};
   return names;
 }
 
@@ -145,7 +149,8 @@ void AddControlProperties(TClassInfo& c) {
       {"Enabled", BoolProp(&TControl::SetEnabled)},
       {"Visible", BoolProp(&TControl::SetVisible)},
       {"Color", [](TComponent& t, const TFormValue& v, TForm&) { As<TControl>(t).SetColor(AsColor(v)); }},
-      {"Font.Name", [](TComponent& t, const TFormValue& v, TForm&) {
+      {"Font.Name",
+       [](TComponent& t, const TFormValue& v, TForm&) {
          Need(v, TFormValue::String);
          if (v.Text.empty()) throw EPropertyValue("a font needs a name");
          As<TControl>(t).Font().SetName(v.Text);
@@ -159,7 +164,8 @@ void AddControlProperties(TClassInfo& c) {
          const int charset = v.Kind == TFormValue::Integer ? AsInt(v, 0, 255) : AsNamed(v, names, false, "a charset");
          As<TControl>(t).Font().SetCharset(static_cast<TFontCharset>(charset));
        }},
-      {"Font.Style", [](TComponent& t, const TFormValue& v, TForm&) {
+      {"Font.Style",
+       [](TComponent& t, const TFormValue& v, TForm&) {
          static const TNames<TFontStyle> names = {
              {"fsBold", fsBold}, {"fsItalic", fsItalic}, {"fsUnderline", fsUnderline}, {"fsStrikeOut", fsStrikeOut}};
          Need(v, TFormValue::Set);
@@ -252,40 +258,39 @@ TClassRegistry StandardClasses() {
 
   auto radioGroup = Concrete<TRadioGroup>("TRadioGroup", &winInfo);
   // The items before the index into them.
-  radioGroup.Properties = {
-      {"Caption", StringProp(&TControl::SetCaption)},
-      {"Items.Strings",
-       [](TComponent& t, const TFormValue& v, TForm&) {
-         Need(v, TFormValue::StringList);
-         As<TRadioGroup>(t).SetItems(v.Items);
-       }},
-      {"ItemIndex",
-       [](TComponent& t, const TFormValue& v, TForm&) {
-         auto& group = As<TRadioGroup>(t);
-         group.SetItemIndex(AsInt(v, -1, static_cast<long long>(group.Items().size()) - 1));
-       }},
-      {"OnClick", EventProp(&TRadioGroup::OnClick, "a sender alone")}};
+  radioGroup.Properties = {{"Caption", StringProp(&TControl::SetCaption)},
+                           {"Items.Strings",
+                            [](TComponent& t, const TFormValue& v, TForm&) {
+                              Need(v, TFormValue::StringList);
+                              As<TRadioGroup>(t).SetItems(v.Items);
+                            }},
+                           {"ItemIndex",
+                            [](TComponent& t, const TFormValue& v, TForm&) {
+                              auto& group = As<TRadioGroup>(t);
+                              group.SetItemIndex(AsInt(v, -1, static_cast<long long>(group.Items().size()) - 1));
+                            }},
+                           {"OnClick", EventProp(&TRadioGroup::OnClick, "a sender alone")}};
   r.Add(std::move(radioGroup));
 
   auto bitBtn = Concrete<TBitBtn>("TBitBtn", &winInfo);
   // The kind first: a caption, default flag or modal result written beside
   // it overrides the stock one.
-  bitBtn.Properties = {
-      {"Kind",
-       [](TComponent& t, const TFormValue& v, TForm&) {
-         static const TNames<TBitBtnKind> names = {
-             {"bkCustom", bkCustom}, {"bkOK", bkOK}, {"bkRetry", bkRetry}, {"bkClose", bkClose}};
-         As<TBitBtn>(t).SetKind(AsNamed(v, names, false, "a button kind this library draws"));
-       }},
-      {"Caption", StringProp(&TControl::SetCaption)},
-      {"Default", BoolProp(&TBitBtn::SetDefault)},
-      {"ModalResult",
-       [](TComponent& t, const TFormValue& v, TForm&) {
-         static const TNames<int> names = {{"mrNone", mrNone}, {"mrOk", mrOk}, {"mrRetry", mrRetry}};
-         As<TBitBtn>(t).SetModalResult(v.Kind == TFormValue::Integer ? AsInt(v, -32768, 32767)
-                                                                     : AsNamed(v, names, false, "a modal result"));
-       }},
-      {"OnClick", EventProp(&TBitBtn::OnClick, "a sender alone")}};
+  bitBtn.Properties = {{"Kind",
+                        [](TComponent& t, const TFormValue& v, TForm&) {
+                          static const TNames<TBitBtnKind> names = {
+                              {"bkCustom", bkCustom}, {"bkOK", bkOK}, {"bkRetry", bkRetry}, {"bkClose", bkClose}};
+                          As<TBitBtn>(t).SetKind(AsNamed(v, names, false, "a button kind this library draws"));
+                        }},
+                       {"Caption", StringProp(&TControl::SetCaption)},
+                       {"Default", BoolProp(&TBitBtn::SetDefault)},
+                       {"ModalResult",
+                        [](TComponent& t, const TFormValue& v, TForm&) {
+                          static const TNames<int> names = {{"mrNone", mrNone}, {"mrOk", mrOk}, {"mrRetry", mrRetry}};
+                          As<TBitBtn>(t).SetModalResult(v.Kind == TFormValue::Integer
+                                                            ? AsInt(v, -32768, 32767)
+                                                            : AsNamed(v, names, false, "a modal result"));
+                        }},
+                       {"OnClick", EventProp(&TBitBtn::OnClick, "a sender alone")}};
   r.Add(std::move(bitBtn));
   return r;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace vcl {
 
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}

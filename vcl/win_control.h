@@ -13,7 +13,6 @@ class TWinControl : public TControl {
   explicit TWinControl(TComponent* AOwner);
   ~TWinControl() override;
 
-
   int ControlCount() const { return static_cast<int>(FControls.size()); }
   TControl* Controls(int index) const { return FControls.at(static_cast<std::size_t>(index)); }
 
@@ -64,8 +63,8 @@ class TWinControl : public TControl {
   void InsertControl(TControl* control);
   void RemoveControl(TControl* control);
 
-  std::vector<TControl*> FControls;     // children, not owned
-  std::vector<TWinControl*> FTabList;   // windowed children in tab order
+  std::vector<TControl*> FControls;    // children, not owned
+  std::vector<TWinControl*> FTabList;  // windowed children in tab order
   bool FTabStop = false;
 };
 

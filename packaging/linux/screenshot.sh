@@ -6,6 +6,7 @@
 set -u -o pipefail
 app=${1:?usage: screenshot.sh PATH_TO_CAESAR OUTPUT.png}
 out=${2:?usage: screenshot.sh PATH_TO_CAESAR OUTPUT.png}
+# shellcheck source=packaging/linux/x_session.sh
 . "$(dirname "$0")/x_session.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/caesar-shot.XXXXXX")

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shell functions that run the program in a real window, find its window by
 # title and close it through the window manager, on the X server and window
 # manager that tests/support/xsession.py started (DISPLAY). Source this file;
@@ -93,6 +94,8 @@ xs_close_and_wait() {
     echo "error: the program did not end within ${xs_timeout} s of the close request" >&2
     return 1
   fi
-  wait "$xs_app_pid"; xs_status=$?
+  wait "$xs_app_pid"
+  # shellcheck disable=SC2034  # xs_status is the caller's
+  xs_status=$?
   xs_app_pid=''
 }

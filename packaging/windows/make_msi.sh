@@ -23,8 +23,8 @@ case $arch in
   i686) platform=x86 template=Intel ;;
   *) die "ARCH must be x86_64 or i686, not '$arch'" ;;
 esac
-[[ $version =~ ^([0-9]+)(\.([0-9]+))?(\.([0-9]+))?$ ]] &&
-  [ "${BASH_REMATCH[1]}" -le 255 ] && [ "${BASH_REMATCH[3]:-0}" -le 255 ] && [ "${BASH_REMATCH[5]:-0}" -le 65535 ] ||
+{ [[ $version =~ ^([0-9]+)(\.([0-9]+))?(\.([0-9]+))?$ ]] &&
+  [ "${BASH_REMATCH[1]}" -le 255 ] && [ "${BASH_REMATCH[3]:-0}" -le 255 ] && [ "${BASH_REMATCH[5]:-0}" -le 65535 ]; } ||
   die "VERSION must be up to three numbers (at most 255.255.65535), not '$version'"
 for tool in wixl msibuild; do
   command -v $tool >/dev/null || die "$tool is not installed (bash tools/windows.sh installs it)"

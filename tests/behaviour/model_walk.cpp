@@ -55,18 +55,38 @@ struct TModel {
     if (!control.empty()) Rest = control;
   }
   TShown Shows() const {
-    return {std::string(1, char(Input)), std::string(1, char(Key)), std::to_string(Key - 'A'),
-            std::string(1, Output), Direction == 0 ? "Plaintext" : "Ciphertext",
-            Direction == 0 ? "Ciphertext" : "Plaintext", Direction, OkArmed};
+    return {std::string(1, char(Input)),
+            std::string(1, char(Key)),
+            std::to_string(Key - 'A'),
+            std::string(1, Output),
+            Direction == 0 ? "Plaintext" : "Ciphertext",
+            Direction == 0 ? "Ciphertext" : "Plaintext",
+            Direction,
+            OkArmed};
   }
 };
 
 enum TAction {
-  aUp1, aDown1, aUp2, aDown2, aHold, aEncrypt, aDecrypt, aOk, aRetry, aSpace, aEnter, aAltW, aTab, aEscape, aLetter, aCount
+  aUp1,
+  aDown1,
+  aUp2,
+  aDown2,
+  aHold,
+  aEncrypt,
+  aDecrypt,
+  aOk,
+  aRetry,
+  aSpace,
+  aEnter,
+  aAltW,
+  aTab,
+  aEscape,
+  aLetter,
+  aCount
 };
-const char* const kActionNames[] = {"up arrow 1", "down arrow 1", "up arrow 2", "down arrow 2", "hold an arrow",
-                                    "click Encrypt", "click Decrypt", "click OK", "click Retry", "Space",
-                                    "Enter", "Alt+W", "Tab", "Esc", "a plain letter"};
+const char* const kActionNames[] = {"up arrow 1",    "down arrow 1",  "up arrow 2", "down arrow 2", "hold an arrow",
+                                    "click Encrypt", "click Decrypt", "click OK",   "click Retry",  "Space",
+                                    "Enter",         "Alt+W",         "Tab",        "Esc",          "a plain letter"};
 
 int EnvInt(const char* name, int fallback) {
   const char* text = std::getenv(name);
@@ -103,10 +123,18 @@ TEST_F(CipherWindow, RandomWalkMatchesTheModel) {
     const int roll = pick(random);
     step.Action = roll < 5 ? aHold : TAction(roll % aCount == aHold ? aTab : roll % aCount);
     switch (step.Action) {
-      case aUp1: m.Step(m.Input, 1); break;
-      case aDown1: m.Step(m.Input, -1); break;
-      case aUp2: m.Step(m.Key, 1); break;
-      case aDown2: m.Step(m.Key, -1); break;
+      case aUp1:
+        m.Step(m.Input, 1);
+        break;
+      case aDown1:
+        m.Step(m.Input, -1);
+        break;
+      case aUp2:
+        m.Step(m.Key, 1);
+        break;
+      case aDown2:
+        m.Step(m.Key, -1);
+        break;
       case aHold:
         step.First = pick(random) % 2;
         step.Up = pick(random) % 2;
@@ -130,14 +158,24 @@ TEST_F(CipherWindow, RandomWalkMatchesTheModel) {
         if (m.OnButton()) m.Press(m.Focus);
         break;
       case aEnter:
-        if (m.OnButton()) m.Press(m.Focus);
-        else m.PressOk();
+        if (m.OnButton())
+          m.Press(m.Focus);
+        else
+          m.PressOk();
         break;
-      case aAltW: m.Press("BitBtn2"); break;
-      case aTab: m.Tab(); break;
-      case aEscape: break;
-      case aLetter: step.Letter = vcl::TKey("CWSO"[pick(random) % 4]); break;  // no accelerator without Alt
-      case aCount: break;
+      case aAltW:
+        m.Press("BitBtn2");
+        break;
+      case aTab:
+        m.Tab();
+        break;
+      case aEscape:
+        break;
+      case aLetter:
+        step.Letter = vcl::TKey("CWSO"[pick(random) % 4]);
+        break;  // no accelerator without Alt
+      case aCount:
+        break;
     }
     history = (history + " / " + kActionNames[step.Action]);
     if (history.size() > 400) history.erase(0, history.size() - 400);
@@ -151,22 +189,51 @@ TEST_F(CipherWindow, RandomWalkMatchesTheModel) {
   };
   auto perform = [&](const TStep& step) {
     switch (step.Action) {
-      case aUp1: D().ClickArrow("UpDown1", true); break;
-      case aDown1: D().ClickArrow("UpDown1", false); break;
-      case aUp2: D().ClickArrow("UpDown2", true); break;
-      case aDown2: D().ClickArrow("UpDown2", false); break;
-      case aHold: D().HoldArrow(step.First ? "UpDown1" : "UpDown2", step.Up, step.Repeats); break;
+      case aUp1:
+        D().ClickArrow("UpDown1", true);
+        break;
+      case aDown1:
+        D().ClickArrow("UpDown1", false);
+        break;
+      case aUp2:
+        D().ClickArrow("UpDown2", true);
+        break;
+      case aDown2:
+        D().ClickArrow("UpDown2", false);
+        break;
+      case aHold:
+        D().HoldArrow(step.First ? "UpDown1" : "UpDown2", step.Up, step.Repeats);
+        break;
       case aEncrypt:
-      case aDecrypt: D().ClickItem("RadioGroup1", step.Action == aEncrypt ? 0 : 1); break;
-      case aOk: D().Click("BitBtn1"); break;
-      case aRetry: D().Click("BitBtn2"); break;
-      case aSpace: D().Key(vkSpace); break;
-      case aEnter: D().Key(vkReturn); break;
-      case aAltW: D().Key('W', ssAlt); break;
-      case aTab: D().Key(vkTab); break;
-      case aEscape: D().Key(vkEscape); break;
-      case aLetter: D().Key(step.Letter); break;
-      case aCount: break;
+      case aDecrypt:
+        D().ClickItem("RadioGroup1", step.Action == aEncrypt ? 0 : 1);
+        break;
+      case aOk:
+        D().Click("BitBtn1");
+        break;
+      case aRetry:
+        D().Click("BitBtn2");
+        break;
+      case aSpace:
+        D().Key(vkSpace);
+        break;
+      case aEnter:
+        D().Key(vkReturn);
+        break;
+      case aAltW:
+        D().Key('W', ssAlt);
+        break;
+      case aTab:
+        D().Key(vkTab);
+        break;
+      case aEscape:
+        D().Key(vkEscape);
+        break;
+      case aLetter:
+        D().Key(step.Letter);
+        break;
+      case aCount:
+        break;
     }
   };
 

@@ -18,13 +18,20 @@ TEST_F(CipherWindow, StartsAsDesigned) {
   EXPECT_TRUE(Shows(AtStart()));
   EXPECT_EQ(D().Text("Form1"), "C\xC3\x84SAR-Chiffrierung");
   EXPECT_EQ(D().Bounds("Form1"), (TDriver::TRect{327, 172, 465, 403}));
-  const std::pair<const char*, const char*> texts[] = {
-      {"GroupBox1", "Eingabeseite"},       {"GroupBox2", "Ausgabeseite"},
-      {"GroupBox3", "Programmsteuerung"},  {"RadioGroup1", "Chiffrierrichtung"},
-      {"StaticText1", "Key"},              {"StaticText2", "A verschoben um:"},
-      {"StaticText3", "Arbeitsstand:"},    {"StaticText4", "19.3.2021"},
-      {"BitBtn1", "OK"},                   {"BitBtn2", "&Wiederholen"},
-      {"BitBtn3", "S&chlie\xC3\x9F" "en"}, {"Panel1", ""}};
+  const std::pair<const char*, const char*> texts[] = {{"GroupBox1", "Eingabeseite"},
+                                                       {"GroupBox2", "Ausgabeseite"},
+                                                       {"GroupBox3", "Programmsteuerung"},
+                                                       {"RadioGroup1", "Chiffrierrichtung"},
+                                                       {"StaticText1", "Key"},
+                                                       {"StaticText2", "A verschoben um:"},
+                                                       {"StaticText3", "Arbeitsstand:"},
+                                                       {"StaticText4", "19.3.2021"},
+                                                       {"BitBtn1", "OK"},
+                                                       {"BitBtn2", "&Wiederholen"},
+                                                       {"BitBtn3",
+                                                        "S&chlie\xC3\x9F"
+                                                        "en"},
+                                                       {"Panel1", ""}};
   for (const auto& [control, text] : texts) EXPECT_EQ(D().Text(control), text) << control;
   for (const char* box : kDisplayBoxes) EXPECT_FALSE(D().Enabled(box)) << box;
   for (const char* button : {"BitBtn1", "BitBtn2", "BitBtn3"}) EXPECT_TRUE(D().Enabled(button)) << button;
@@ -50,8 +57,8 @@ TEST_P(CipherWindowPlaces, ControlSitsWhereDesigned) {
     return;
   }
   const auto near = [&](const char* edge, int at, int designedAt) {
-    EXPECT_LE(std::abs(at - designedAt * scale), 1.0) << edge << " at " << at << ", designed " << designedAt
-                                                       << " at the scale " << scale;
+    EXPECT_LE(std::abs(at - designedAt * scale), 1.0)
+        << edge << " at " << at << ", designed " << designedAt << " at the scale " << scale;
   };
   near("left", shown.Left, designed.Left);
   near("top", shown.Top, designed.Top);
@@ -59,16 +66,16 @@ TEST_P(CipherWindowPlaces, ControlSitsWhereDesigned) {
   near("bottom", shown.Top + shown.Height, designed.Top + designed.Height);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layout, CipherWindowPlaces,
-    testing::Values(TPlace{"Panel1", {8, 8, 433, 345}}, TPlace{"GroupBox1", {16, 40, 249, 129}},
-                    TPlace{"GroupBox2", {280, 40, 129, 129}}, TPlace{"GroupBox3", {16, 184, 401, 153}},
-                    TPlace{"Edit1", {80, 16, 25, 26}}, TPlace{"UpDown1", {104, 16, 17, 25}},
-                    TPlace{"UpDown2", {104, 72, 17, 25}}, TPlace{"Edit2", {80, 71, 25, 26}},
-                    TPlace{"Edit4", {176, 71, 25, 26}}, TPlace{"Edit3", {56, 71, 25, 26}},
-                    TPlace{"RadioGroup1", {16, 32, 121, 89}}, TPlace{"BitBtn1", {224, 32, 145, 25}},
-                    TPlace{"BitBtn2", {224, 64, 145, 25}}, TPlace{"BitBtn3", {224, 96, 145, 25}}),
-    [](const testing::TestParamInfo<TPlace>& info) { return std::string(info.param.Control); });
+INSTANTIATE_TEST_SUITE_P(Layout, CipherWindowPlaces,
+                         testing::Values(TPlace{"Panel1", {8, 8, 433, 345}}, TPlace{"GroupBox1", {16, 40, 249, 129}},
+                                         TPlace{"GroupBox2", {280, 40, 129, 129}},
+                                         TPlace{"GroupBox3", {16, 184, 401, 153}}, TPlace{"Edit1", {80, 16, 25, 26}},
+                                         TPlace{"UpDown1", {104, 16, 17, 25}}, TPlace{"UpDown2", {104, 72, 17, 25}},
+                                         TPlace{"Edit2", {80, 71, 25, 26}}, TPlace{"Edit4", {176, 71, 25, 26}},
+                                         TPlace{"Edit3", {56, 71, 25, 26}}, TPlace{"RadioGroup1", {16, 32, 121, 89}},
+                                         TPlace{"BitBtn1", {224, 32, 145, 25}}, TPlace{"BitBtn2", {224, 64, 145, 25}},
+                                         TPlace{"BitBtn3", {224, 96, 145, 25}}),
+                         [](const testing::TestParamInfo<TPlace>& info) { return std::string(info.param.Control); });
 
 TEST_F(CipherWindow, DisplayBoxesNeverTakeTheFocus) {
   for (const char* box : kDisplayBoxes) {
@@ -115,18 +122,17 @@ TEST_P(CipherWindowSteps, ArrowsStepTheLettersWithinTheAlphabet) {
     EXPECT_EQ(FSteps[i], (c.Up ? 1 : -1) * (start + (c.Up ? 1 : -1) * int(i + 1))) << "event " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Arrows, CipherWindowSteps,
-    testing::Values(TSteps{"key_up_once", "UpDown2", true, 1, "A", "D", "3", 1},
-                    TSteps{"key_down_to_A", "UpDown2", false, 2, "A", "A", "0", 2},
-                    TSteps{"key_down_past_A", "UpDown2", false, 5, "A", "A", "0", 2},
-                    TSteps{"key_up_to_Z", "UpDown2", true, 23, "A", "Z", "25", 23},
-                    TSteps{"key_up_past_Z", "UpDown2", true, 30, "A", "Z", "25", 23},
-                    TSteps{"input_down_at_A", "UpDown1", false, 1, "A", "C", "2", 0},
-                    TSteps{"input_up_once", "UpDown1", true, 1, "B", "C", "2", 1},
-                    TSteps{"input_up_to_Z", "UpDown1", true, 25, "Z", "C", "2", 25},
-                    TSteps{"input_up_past_Z", "UpDown1", true, 27, "Z", "C", "2", 25}),
-    [](const testing::TestParamInfo<TSteps>& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Arrows, CipherWindowSteps,
+                         testing::Values(TSteps{"key_up_once", "UpDown2", true, 1, "A", "D", "3", 1},
+                                         TSteps{"key_down_to_A", "UpDown2", false, 2, "A", "A", "0", 2},
+                                         TSteps{"key_down_past_A", "UpDown2", false, 5, "A", "A", "0", 2},
+                                         TSteps{"key_up_to_Z", "UpDown2", true, 23, "A", "Z", "25", 23},
+                                         TSteps{"key_up_past_Z", "UpDown2", true, 30, "A", "Z", "25", 23},
+                                         TSteps{"input_down_at_A", "UpDown1", false, 1, "A", "C", "2", 0},
+                                         TSteps{"input_up_once", "UpDown1", true, 1, "B", "C", "2", 1},
+                                         TSteps{"input_up_to_Z", "UpDown1", true, 25, "Z", "C", "2", 25},
+                                         TSteps{"input_up_past_Z", "UpDown1", true, 27, "Z", "C", "2", 25}),
+                         [](const testing::TestParamInfo<TSteps>& info) { return std::string(info.param.Name); });
 
 TEST_F(CipherWindow, ArrowKeysStepTheFocusedUpDown) {
   ASSERT_TRUE(TabTo("UpDown2"));
@@ -384,16 +390,14 @@ TEST_P(CipherWindowClosing, CloseEndsTheProgramWhateverTheStateOfOk) {
   EXPECT_EQ(handled, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, CipherWindowClosing,
-                         testing::Values(TClosePath{"mouse_armed", "mouse", true},
-                                         TClosePath{"mouse_disarmed", "mouse", false},
-                                         TClosePath{"alt_c_armed", "alt", true},
-                                         TClosePath{"alt_c_disarmed", "alt", false},
-                                         TClosePath{"space_disarmed", "space", false},
-                                         TClosePath{"enter_armed", "enter", true},
-                                         TClosePath{"close_box_armed", "close-box", true},
-                                         TClosePath{"close_box_disarmed", "close-box", false}),
-                         [](const testing::TestParamInfo<TClosePath>& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Paths, CipherWindowClosing,
+    testing::Values(TClosePath{"mouse_armed", "mouse", true}, TClosePath{"mouse_disarmed", "mouse", false},
+                    TClosePath{"alt_c_armed", "alt", true}, TClosePath{"alt_c_disarmed", "alt", false},
+                    TClosePath{"space_disarmed", "space", false}, TClosePath{"enter_armed", "enter", true},
+                    TClosePath{"close_box_armed", "close-box", true},
+                    TClosePath{"close_box_disarmed", "close-box", false}),
+    [](const testing::TestParamInfo<TClosePath>& info) { return std::string(info.param.Name); });
 
 TEST_F(CipherWindow, ButtonsHandTheirModalResultFirstAndTheWindowStaysOpen) {
   TModalResult seenByHandler = -1;

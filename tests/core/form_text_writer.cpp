@@ -9,8 +9,10 @@ namespace {
 
 std::string Flip(std::string s) {
   for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c >= 'a' && c <= 'z')
+      c = static_cast<char>(c - 'a' + 'A');
+    else if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
   }
   return s;
 }
@@ -50,9 +52,12 @@ class TWriter {
 
   std::string Value(const TFormValue& v) const {
     switch (v.Kind) {
-      case TFormValue::Integer: return std::to_string(v.IntValue);
-      case TFormValue::String: return Quoted(v.Text);
-      case TFormValue::Ident: return Ident(v.Text);
+      case TFormValue::Integer:
+        return std::to_string(v.IntValue);
+      case TFormValue::String:
+        return Quoted(v.Text);
+      case TFormValue::Ident:
+        return Ident(v.Text);
       case TFormValue::Set: {
         std::string out = "[";
         for (const std::string& item : v.Items) {

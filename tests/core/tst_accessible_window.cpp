@@ -54,7 +54,9 @@ TEST_F(AccessibleWindow, EveryControlHasItsNameAndRole) {
       {F().RadioGroup1, TAccessibleRole::RadioGroup, "Chiffrierrichtung"},
       {F().BitBtn1, TAccessibleRole::PushButton, "OK"},
       {F().BitBtn2, TAccessibleRole::PushButton, "Wiederholen"},
-      {F().BitBtn3, TAccessibleRole::PushButton, "Schlie\xC3\x9F" "en"},
+      {F().BitBtn3, TAccessibleRole::PushButton,
+       "Schlie\xC3\x9F"
+       "en"},
       {F().StaticText4, TAccessibleRole::Label, "19.3.2021"},
   };
   for (const TCase& c : cases) {
@@ -102,8 +104,7 @@ TEST_F(AccessibleWindow, OkAnnouncesTheResultStepsDoNot) {
   F().BitBtn2->Press();
   F().RadioGroup1->UserSelected(0);
   F().BitBtn1->Press();  // A with key C: C, the starting letter, still told
-  EXPECT_EQ(FBackend->Announcements,
-            (std::vector<std::string>{"Ciphertext: E", "Plaintext: Y", "Ciphertext: C"}));
+  EXPECT_EQ(FBackend->Announcements, (std::vector<std::string>{"Ciphertext: E", "Plaintext: Y", "Ciphertext: C"}));
 }
 
 }  // namespace

@@ -85,8 +85,9 @@ class TPanelForm : public TForm {
              })}};
   }
   std::vector<TFieldEntry> Fields() override {
-    return {Field("Box", Box),         Field("Edit1", Edit1),     Field("UpDown1", UpDown1),
-            Field("RadioGroup1", RadioGroup1), Field("BitBtn1", BitBtn1), Field("BitBtn2", BitBtn2)};
+    return {Field("Box", Box),         Field("Edit1", Edit1),
+            Field("UpDown1", UpDown1), Field("RadioGroup1", RadioGroup1),
+            Field("BitBtn1", BitBtn1), Field("BitBtn2", BitBtn2)};
   }
 };
 
@@ -373,19 +374,16 @@ struct TTitleCase {
 };
 class DefaultTitles : public testing::TestWithParam<TTitleCase> {};
 
-TEST_P(DefaultTitles, IsTheProgramsNameAsAWord) {
-  EXPECT_EQ(vcl::DefaultTitle(GetParam().Path), GetParam().Title);
-}
+TEST_P(DefaultTitles, IsTheProgramsNameAsAWord) { EXPECT_EQ(vcl::DefaultTitle(GetParam().Path), GetParam().Title); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DefaultTitles,
-    testing::Values(TTitleCase{"plain", "/usr/bin/caesar", "caesar"},
-                    TTitleCase{"capitals_and_extension", "/opt/x/CAESAR.EXE", "Caesar"},
-                    TTitleCase{"first_full_stop_on_goes", "/home/a.b/Caesar.tar.gz", "Caesar"},
-                    TTitleCase{"mixed_case", "MyProg", "Myprog"},
-                    TTitleCase{"windows_path", "C:\\Programme\\x.y\\CAESAR.EXE", "Caesar"},
-                    TTitleCase{"name_starting_with_a_full_stop", "/tmp/.hidden", ""}),
-    [](const testing::TestParamInfo<TTitleCase>& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DefaultTitles,
+                         testing::Values(TTitleCase{"plain", "/usr/bin/caesar", "caesar"},
+                                         TTitleCase{"capitals_and_extension", "/opt/x/CAESAR.EXE", "Caesar"},
+                                         TTitleCase{"first_full_stop_on_goes", "/home/a.b/Caesar.tar.gz", "Caesar"},
+                                         TTitleCase{"mixed_case", "MyProg", "Myprog"},
+                                         TTitleCase{"windows_path", "C:\\Programme\\x.y\\CAESAR.EXE", "Caesar"},
+                                         TTitleCase{"name_starting_with_a_full_stop", "/tmp/.hidden", ""}),
+                         [](const testing::TestParamInfo<TTitleCase>& info) { return std::string(info.param.Name); });
 
 TEST(Start, AMainFormThatCannotBeMadeIsReportedAndEndsWithCodeOne) {
   auto backend = std::make_unique<THeadlessBackend>();  // holds no resources

@@ -11,6 +11,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "form_text_writer.h"
 #include "vcl/bit_btn.h"
 #include "vcl/class_registry.h"
 #include "vcl/edit.h"
@@ -23,7 +24,6 @@
 #include "vcl/panel.h"
 #include "vcl/radio_group.h"
 #include "vcl/up_down.h"
-#include "form_text_writer.h"
 
 using namespace vcl;
 
@@ -124,8 +124,8 @@ struct TRejectCase {
 };
 
 std::string At(int line, int column, const char* control) {
-  return "Form resource \"TEST\", line " + std::to_string(line) + ", column " + std::to_string(column) +
-         ", control " + control;
+  return "Form resource \"TEST\", line " + std::to_string(line) + ", column " + std::to_string(column) + ", control " +
+         control;
 }
 
 // `depth` panels, each inside the one before, one a line.
@@ -184,15 +184,17 @@ INSTANTIATE_TEST_SUITE_P(
                     Description("", "  object UpDown1: TUpDown\n    OnClick = Clicked\n  end\n"),
                     At(5, 15, "UpDown1") + ", property OnClick: handler Clicked does not take a sender and an arrow"},
         TRejectCase{"item_index_past_the_items",
-                    Description("", "  object RadioGroup1: TRadioGroup\n    ItemIndex = 2\n    Items.Strings = (\n"
-                                    "      'a')\n  end\n"),
+                    Description("",
+                                "  object RadioGroup1: TRadioGroup\n    ItemIndex = 2\n    Items.Strings = (\n"
+                                "      'a')\n  end\n"),
                     At(5, 17, "RadioGroup1") + ", property ItemIndex: 2 is out of range -1 to 0"},
         TRejectCase{"caption_naming_no_control",
                     Description("", "  object Label1: TLabel\n    FocusControl = Edit9\n  end\n"),
                     At(5, 20, "Label1") + ", property FocusControl: there is no control Edit9"},
         TRejectCase{"caption_naming_a_label",
-                    Description("", "  object Label1: TLabel\n  end\n  object Label2: TLabel\n"
-                                    "    FocusControl = Label1\n  end\n"),
+                    Description("",
+                                "  object Label1: TLabel\n  end\n  object Label2: TLabel\n"
+                                "    FocusControl = Label1\n  end\n"),
                     At(7, 20, "Label2") + ", property FocusControl: Label1 cannot take the focus"},
         TRejectCase{"missing_equals_sign", Description("    Left 80\n"),
                     At(3, 10, "Edit1") + ", property Left: expected \"=\" after the property name"},
@@ -210,12 +212,15 @@ INSTANTIATE_TEST_SUITE_P(
                     Description("    TabOrder = 1\n", "  object Edit2: TEdit\n    TabOrder = 1\n  end\n"),
                     At(6, 16, "Edit2") + ", property TabOrder: 1 is the tab order of Edit1 already"},
         TRejectCase{"two_tab_orders_given_twice",
-                    Description("", "  object A: TEdit\n    TabOrder = 2\n  end\n  object B: TEdit\n    TabOrder = 1\n"
-                                    "  end\n  object C: TEdit\n    TabOrder = 2\n  end\n  object D: TEdit\n"
-                                    "    TabOrder = 1\n  end\n"),
+                    Description("",
+                                "  object A: TEdit\n    TabOrder = 2\n  end\n  object B: TEdit\n    TabOrder = 1\n"
+                                "  end\n  object C: TEdit\n    TabOrder = 2\n  end\n  object D: TEdit\n"
+                                "    TabOrder = 1\n  end\n"),
                     At(11, 16, "C") + ", property TabOrder: 2 is the tab order of A already"},
-        TRejectCase{"tab_order_thrice", Description("    TabOrder = 0\n", "  object A: TEdit\n    TabOrder = 0\n  end\n"
-                                                                        "  object B: TEdit\n    TabOrder = 0\n  end\n"),
+        TRejectCase{"tab_order_thrice",
+                    Description("    TabOrder = 0\n",
+                                "  object A: TEdit\n    TabOrder = 0\n  end\n"
+                                "  object B: TEdit\n    TabOrder = 0\n  end\n"),
                     At(6, 16, "A") + ", property TabOrder: 0 is the tab order of Edit1 already"},
         TRejectCase{"tab_order_out_of_range", Description("    TabOrder = 32768\n"),
                     At(3, 16, "Edit1") + ", property TabOrder: 32768 is out of range 0 to 32767"},
@@ -339,9 +344,10 @@ TEST(FormReaderOrder, WrittenCaptionOverridesTheKindsWhereverWritten) {
 TEST(FormReaderOrder, TabStopOverridesTheClassDefault) {
   TTestForm form;
   ReadForm(form, "TEST",
-           Description("", "  object UpDown1: TUpDown\n    TabStop = False\n    TabOrder = 0\n  end\n"
-                           "  object UpDown2: TUpDown\n    TabOrder = 1\n  end\n"
-                           "  object BitBtn1: TBitBtn\n    TabOrder = 2\n    TabStop = False\n  end\n"));
+           Description("",
+                       "  object UpDown1: TUpDown\n    TabStop = False\n    TabOrder = 0\n  end\n"
+                       "  object UpDown2: TUpDown\n    TabOrder = 1\n  end\n"
+                       "  object BitBtn1: TBitBtn\n    TabOrder = 2\n    TabStop = False\n  end\n"));
   EXPECT_FALSE(Named<TUpDown>(form, "UpDown1").TabStop());
   EXPECT_TRUE(Named<TUpDown>(form, "UpDown2").TabStop());
   EXPECT_EQ(Names(form.FocusChain()), "UpDown2");
@@ -418,12 +424,12 @@ TEST(ComponentNames, FollowRenamesAndFrees) {
   EXPECT_EQ(owner.FindComponent("Edit1"), nullptr);
   EXPECT_EQ(owner.FindComponent("box1"), first);
   auto* second = new TComponent(&owner);  // owned by `owner`
-  second->SetName("EDIT1");  // the old name is free again
+  second->SetName("EDIT1");               // the old name is free again
   EXPECT_EQ(owner.FindComponent("Edit1"), second);
   first->SetName("");
   EXPECT_EQ(owner.FindComponent("Box1"), nullptr);
   EXPECT_EQ(owner.FindComponent(""), nullptr);  // nor does the unnamed one answer to ""
-  delete second;  // freed by hand, it takes its name along
+  delete second;                                // freed by hand, it takes its name along
   EXPECT_EQ(owner.FindComponent("Edit1"), nullptr);
   auto* third = new TComponent(&owner);  // owned by `owner`
   third->SetName("Edit1");
@@ -431,7 +437,7 @@ TEST(ComponentNames, FollowRenamesAndFrees) {
   owner.DestroyComponents();
   EXPECT_EQ(owner.FindComponent("Edit1"), nullptr);
   auto* fourth = new TComponent(&owner);  // owned by `owner`
-  fourth->SetName("Edit1");  // no clash with a freed one
+  fourth->SetName("Edit1");               // no clash with a freed one
   EXPECT_EQ(owner.FindComponent("Edit1"), fourth);
 }
 
@@ -637,8 +643,7 @@ TEST_P(LayoutInAnyOrder, BuildsTheSameWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LayoutInAnyOrder,
-                         testing::Values(TShapeCase{"as_parsed", {false, false}},
-                                         TShapeCase{"reversed", {true, false}},
+                         testing::Values(TShapeCase{"as_parsed", {false, false}}, TShapeCase{"reversed", {true, false}},
                                          TShapeCase{"reversed_in_other_case", {true, true}}),
                          [](const testing::TestParamInfo<TShapeCase>& info) { return std::string(info.param.Name); });
 

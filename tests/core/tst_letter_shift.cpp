@@ -21,19 +21,18 @@ TEST_P(LetterShift, GivesTheShiftedLetter) {
   EXPECT_EQ(char(ShiftLetter(std::uint8_t(c.Letter), std::uint8_t(c.Key), c.Direction)), c.Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LetterShift,
-    testing::Values(TShiftCase{"start_A_encrypted_by_C", 'A', 'C', cdEncrypt, 'C'},
-                    TShiftCase{"shift_0_encrypt", 'Q', 'A', cdEncrypt, 'Q'},
-                    TShiftCase{"shift_0_decrypt", 'Q', 'A', cdDecrypt, 'Q'},
-                    TShiftCase{"Z_by_1_wraps_to_A", 'Z', 'B', cdEncrypt, 'A'},
-                    TShiftCase{"Y_by_25_gives_X", 'Y', 'Z', cdEncrypt, 'X'},
-                    TShiftCase{"A_back_by_1_wraps_to_Z", 'A', 'B', cdDecrypt, 'Z'},
-                    TShiftCase{"C_back_by_2_gives_A", 'C', 'C', cdDecrypt, 'A'},
-                    TShiftCase{"Z_back_by_25_gives_A", 'Z', 'Z', cdDecrypt, 'A'},
-                    TShiftCase{"M_by_13_gives_Z_no_wrap", 'M', 'N', cdEncrypt, 'Z'},
-                    TShiftCase{"N_by_13_wraps_to_A", 'N', 'N', cdEncrypt, 'A'}),
-    [](const testing::TestParamInfo<TShiftCase>& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LetterShift,
+                         testing::Values(TShiftCase{"start_A_encrypted_by_C", 'A', 'C', cdEncrypt, 'C'},
+                                         TShiftCase{"shift_0_encrypt", 'Q', 'A', cdEncrypt, 'Q'},
+                                         TShiftCase{"shift_0_decrypt", 'Q', 'A', cdDecrypt, 'Q'},
+                                         TShiftCase{"Z_by_1_wraps_to_A", 'Z', 'B', cdEncrypt, 'A'},
+                                         TShiftCase{"Y_by_25_gives_X", 'Y', 'Z', cdEncrypt, 'X'},
+                                         TShiftCase{"A_back_by_1_wraps_to_Z", 'A', 'B', cdDecrypt, 'Z'},
+                                         TShiftCase{"C_back_by_2_gives_A", 'C', 'C', cdDecrypt, 'A'},
+                                         TShiftCase{"Z_back_by_25_gives_A", 'Z', 'Z', cdDecrypt, 'A'},
+                                         TShiftCase{"M_by_13_gives_Z_no_wrap", 'M', 'N', cdEncrypt, 'Z'},
+                                         TShiftCase{"N_by_13_wraps_to_A", 'N', 'N', cdEncrypt, 'A'}),
+                         [](const testing::TestParamInfo<TShiftCase>& info) { return std::string(info.param.Name); });
 
 TEST(LetterShiftRoundTrip, EncryptAndDecryptUndoEachOther) {
   for (int letter = 'A'; letter <= 'Z'; ++letter) {

@@ -27,7 +27,14 @@ TEST(Captions, TheFirstMarkCountsAndDoubledAmpersandsArePlain) {
   const TCaptionCase cases[] = {
       {"OK", "OK", -1, 0, "OK", ""},
       {"&Wiederholen", "Wiederholen", 0, 'w', "&Wiederholen", "Alt+W"},
-      {"S&chlie\xC3\x9F" "en", "Schlie\xC3\x9F" "en", 1, 'c', "S&chlie\xC3\x9F" "en", "Alt+C"},
+      {"S&chlie\xC3\x9F"
+       "en",
+       "Schlie\xC3\x9F"
+       "en",
+       1, 'c',
+       "S&chlie\xC3\x9F"
+       "en",
+       "Alt+C"},
       // Two marks: the first is the accelerator, the second plain text.
       {"&A&B", "AB", 0, 'a', "&AB", "Alt+A"},
       {"Salt && &Pepper", "Salt & Pepper", 7, 'p', "Salt && &Pepper", "Alt+P"},
@@ -45,7 +52,10 @@ TEST(Captions, TheFirstMarkCountsAndDoubledAmpersandsArePlain) {
     EXPECT_EQ(parsed.Shortcut(), c.Shortcut) << c.Caption;
   }
   EXPECT_EQ(ParseCaption("&\xC3\x84rger").MarkedCharacter(), "\xC3\x84");
-  EXPECT_EQ(ParseCaption("S&chlie\xC3\x9F" "en").MarkedCharacter(), "c");
+  EXPECT_EQ(ParseCaption("S&chlie\xC3\x9F"
+                         "en")
+                .MarkedCharacter(),
+            "c");
 }
 
 struct TPlaceCase {
@@ -103,10 +113,8 @@ struct TLegibleCase {
 
 TEST(Colours, AColourTooFaintIsMovedJustFarEnoughAndKeepsItsHue) {
   const TLegibleCase cases[] = {
-      {"green on a light face", {0, 128, 0}, {239, 239, 239}},
-      {"green on a dark face", {0, 128, 0}, {49, 54, 59}},
-      {"grey on white", {160, 160, 160}, {255, 255, 255}},
-      {"grey on black", {90, 90, 90}, {0, 0, 0}},
+      {"green on a light face", {0, 128, 0}, {239, 239, 239}}, {"green on a dark face", {0, 128, 0}, {49, 54, 59}},
+      {"grey on white", {160, 160, 160}, {255, 255, 255}},     {"grey on black", {90, 90, 90}, {0, 0, 0}},
       {"blue on a mid grey", {0, 0, 255}, {128, 128, 128}},
   };
   for (const TLegibleCase& c : cases) {

@@ -24,7 +24,7 @@ present=$(cd "$dist" && find . -maxdepth 1 -type f ! -name SHA256SUMS ! -name '.
 if [ "$listed" = "$present" ]; then pass "SHA256SUMS lists exactly the $(echo "$present" | wc -l) downloads"
 else fail "SHA256SUMS lists other files than $dist holds:"; diff <(echo "$listed") <(echo "$present"); fi
 bad=$(grep -cvE '^[0-9a-f]{64}  [^/ ]+$' "$sums")
-[ "$bad" -eq 0 ] && pass "every line is a sum and a bare file name" || fail "$bad lines of $sums are not 'SUM  NAME'"
+if [ "$bad" -eq 0 ]; then pass "every line is a sum and a bare file name"; else fail "$bad lines of $sums are not 'SUM  NAME'"; fi
 
 if out=$(cd "$dist" && sha256sum --strict -c SHA256SUMS 2>&1); then pass "sha256sum -c: every sum matches"
 else fail "sha256sum -c:"; echo "$out"; fi
@@ -36,6 +36,7 @@ cp -- "$sums" "$work/"
 first=$(echo "$present" | head -n 1)
 cp -- "$dist/$first" "$work/"
 byte=$(od -An -tu1 -j100 -N1 "$work/$first" | tr -d ' ')
+# shellcheck disable=SC2059  # the format is the changed byte, as an octal escape
 printf "\\$(printf %o $(((byte + 1) % 256)))" | dd of="$work/$first" bs=1 seek=100 conv=notrunc status=none
 if (cd "$work" && sha256sum -c --ignore-missing SHA256SUMS >/dev/null 2>&1); then fail "a changed $first still matches its sum"
 else pass "a changed $first no longer matches its sum"; fi

@@ -54,10 +54,9 @@ void CheckNothingLeft(vcl::TApplication& application, const std::string& text) {
   if (form.ComponentCount() != 0 || form.ControlCount() != 0 || !form.TabList().empty())
     Finding("a failed read left " + std::to_string(form.ComponentCount()) + " components on the form");
   const auto anyFilled = [](const auto*... fields) { return ((fields != nullptr) || ...); };
-  if (anyFilled(form.Panel1, form.GroupBox1, form.GroupBox2, form.GroupBox3, form.RadioGroup1, form.Label1,
-                form.Label2, form.BitBtn1, form.BitBtn2, form.BitBtn3, form.StaticText1, form.Edit1, form.UpDown1,
-                form.Edit2, form.UpDown2, form.Edit3, form.Edit4, form.StaticText2, form.StaticText3,
-                form.StaticText4))
+  if (anyFilled(form.Panel1, form.GroupBox1, form.GroupBox2, form.GroupBox3, form.RadioGroup1, form.Label1, form.Label2,
+                form.BitBtn1, form.BitBtn2, form.BitBtn3, form.StaticText1, form.Edit1, form.UpDown1, form.Edit2,
+                form.UpDown2, form.Edit3, form.Edit4, form.StaticText2, form.StaticText3, form.StaticText4))
     Finding("a failed read left a field filled");
 }
 

@@ -65,9 +65,9 @@ out=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1); rc=$?
 if [ "$rc" -eq 0 ]; then pass "appstreamcli validate --no-net --pedantic: $(echo "$out" | tail -n1)"
 else fail "appstreamcli validate (exit $rc):"; echo "$out"; fi
 id=$(sed -n 's|.*<id>\(.*\)</id>.*|\1|p' "$metainfo")
-[ "$id" = "$appstream_id" ] && pass "AppStream id $id names the file" || fail "AppStream id is '$id', file says $appstream_id"
+if [ "$id" = "$appstream_id" ]; then pass "AppStream id $id names the file"; else fail "AppStream id is '$id', file says $appstream_id"; fi
 release=$(sed -n 's|.*<release version="\([^"]*\)".*|\1|p' "$metainfo")
-[ "$release" = "$version" ] && pass "AppStream release $release" || fail "AppStream release is '$release', package is $version"
+if [ "$release" = "$version" ]; then pass "AppStream release $release"; else fail "AppStream release is '$release', package is $version"; fi
 
 # The screenshot URL names the shipped file; the shipped file shows the
 # window (its size, and not one flat colour).

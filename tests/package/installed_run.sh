@@ -13,6 +13,7 @@ set -u -o pipefail
 usage='usage: installed_run.sh DEB PACKAGE SOURCE_DIR'
 deb=${1:?$usage} package=${2:?$usage} source=${3:?$usage}
 [ -f "$deb" ] || { echo "FAIL: $deb is missing (the package_deb test makes it)"; exit 1; }
+# shellcheck source=packaging/linux/x_session.sh
 . "$source/packaging/linux/x_session.sh"
 
 skip() { echo "SKIP: $*"; exit 77; }
@@ -64,8 +65,8 @@ else
   installed=1  # whatever dpkg left half done is purged too
   fail "dpkg -i $deb"; exit 1
 fi
-[ "$(command -v caesar)" = /usr/bin/caesar ] && pass "caesar is /usr/bin/caesar" ||
-  fail "caesar on PATH is '$(command -v caesar)', not /usr/bin/caesar"
+if [ "$(command -v caesar)" = /usr/bin/caesar ]; then pass "caesar is /usr/bin/caesar"; else
+  fail "caesar on PATH is '$(command -v caesar)', not /usr/bin/caesar"; fi
 
 xs_init "$work" || { fail "no X session"; exit 1; }
 # From a neutral folder with a plain PATH, as a menu would start it.
@@ -74,8 +75,8 @@ PATH=/usr/bin:/bin xs_start_app caesar
 if win=$(xs_find_window 'CÄSAR-Chiffrierung'); then
   pass "window 'CÄSAR-Chiffrierung' is shown ($win)"
   if xs_close_and_wait "$win"; then
-    [ "$xs_status" -eq 0 ] && pass "closed by the window manager's close request, exit code 0" ||
-      fail "exit code $xs_status after the close request"
+    if [ "$xs_status" -eq 0 ]; then pass "closed by the window manager's close request, exit code 0"; else
+      fail "exit code $xs_status after the close request"; fi
     printed=$(cat "$work/app.out" "$work/app.err")
     if [ -n "$printed" ]; then
       fail "the program printed:"; echo "$printed"
@@ -91,6 +92,7 @@ case $status in
   *) fail "$package is still $status after the purge" ;;
 esac
 left=$(for f in $files /usr/share/doc/$package /usr/share/$package; do [ -e "$f" ] && echo "$f"; done)
-[ -z "$left" ] && pass "none of its files is left" || fail "left behind: $(echo $left)"
+# shellcheck disable=SC2086,SC2116  # echo puts the paths on one line
+if [ -z "$left" ]; then pass "none of its files is left"; else fail "left behind: $(echo $left)"; fi
 
 [ "$failed" -eq 0 ]

@@ -26,15 +26,24 @@ namespace {
 
 Qt::Key QtKey(TKey key) {
   switch (key) {
-    case vkTab: return Qt::Key_Tab;
-    case vkReturn: return Qt::Key_Return;
-    case vkEscape: return Qt::Key_Escape;
-    case vkSpace: return Qt::Key_Space;
-    case vkUp: return Qt::Key_Up;
-    case vkDown: return Qt::Key_Down;
-    case vkHome: return Qt::Key_Home;
-    case vkEnd: return Qt::Key_End;
-    default: return Qt::Key(key);  // letters and digits share their codes
+    case vkTab:
+      return Qt::Key_Tab;
+    case vkReturn:
+      return Qt::Key_Return;
+    case vkEscape:
+      return Qt::Key_Escape;
+    case vkSpace:
+      return Qt::Key_Space;
+    case vkUp:
+      return Qt::Key_Up;
+    case vkDown:
+      return Qt::Key_Down;
+    case vkHome:
+      return Qt::Key_Home;
+    case vkEnd:
+      return Qt::Key_End;
+    default:
+      return Qt::Key(key);  // letters and digits share their codes
   }
 }
 

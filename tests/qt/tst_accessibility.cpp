@@ -42,17 +42,28 @@ class TestAccessibility : public QObject {
     QTest::addColumn<int>("role");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("value");
-    QTest::newRow("input box") << "Edit1" << int(QAccessible::EditableText) << "Plaintext" << "A";
-    QTest::newRow("key box") << "Edit2" << int(QAccessible::EditableText) << "Key" << "C";
-    QTest::newRow("shift box") << "Edit4" << int(QAccessible::EditableText) << "A verschoben um:" << "2";
-    QTest::newRow("output box") << "Edit3" << int(QAccessible::EditableText) << "Ciphertext" << "C";
-    QTest::newRow("input arrows") << "UpDown1" << int(QAccessible::SpinBox) << "Plaintext" << "A";
-    QTest::newRow("key arrows") << "UpDown2" << int(QAccessible::SpinBox) << "Key" << "C";
-    QTest::newRow("OK") << "BitBtn1" << int(QAccessible::Button) << "OK" << "";
-    QTest::newRow("Retry") << "BitBtn2" << int(QAccessible::Button) << "Wiederholen" << "";
-    QTest::newRow("Close") << "BitBtn3" << int(QAccessible::Button) << "Schlie\u00DFen" << "";
-    QTest::newRow("direction") << "RadioGroup1" << int(QAccessible::Grouping) << "Chiffrierrichtung" << "";
-    QTest::newRow("date") << "StaticText4" << int(QAccessible::StaticText) << "19.3.2021" << "";
+    QTest::newRow("input box") << "Edit1" << int(QAccessible::EditableText) << "Plaintext"
+                               << "A";
+    QTest::newRow("key box") << "Edit2" << int(QAccessible::EditableText) << "Key"
+                             << "C";
+    QTest::newRow("shift box") << "Edit4" << int(QAccessible::EditableText) << "A verschoben um:"
+                               << "2";
+    QTest::newRow("output box") << "Edit3" << int(QAccessible::EditableText) << "Ciphertext"
+                                << "C";
+    QTest::newRow("input arrows") << "UpDown1" << int(QAccessible::SpinBox) << "Plaintext"
+                                  << "A";
+    QTest::newRow("key arrows") << "UpDown2" << int(QAccessible::SpinBox) << "Key"
+                                << "C";
+    QTest::newRow("OK") << "BitBtn1" << int(QAccessible::Button) << "OK"
+                        << "";
+    QTest::newRow("Retry") << "BitBtn2" << int(QAccessible::Button) << "Wiederholen"
+                           << "";
+    QTest::newRow("Close") << "BitBtn3" << int(QAccessible::Button) << "Schlie\u00DFen"
+                           << "";
+    QTest::newRow("direction") << "RadioGroup1" << int(QAccessible::Grouping) << "Chiffrierrichtung"
+                               << "";
+    QTest::newRow("date") << "StaticText4" << int(QAccessible::StaticText) << "19.3.2021"
+                          << "";
   }
 
   void everyControlHasRoleNameAndValue() {

@@ -156,8 +156,10 @@ class TestApplication : public QObject {
   void anEscapedErrorIsShownAndTheLoopGoesOn_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("full stop added") << "Kaputt" << "Kaputt.";
-    QTest::newRow("full stop kept") << "Schon da." << "Schon da.";
+    QTest::newRow("full stop added") << "Kaputt"
+                                     << "Kaputt.";
+    QTest::newRow("full stop kept") << "Schon da."
+                                    << "Schon da.";
   }
 
   void anEscapedErrorIsShownAndTheLoopGoesOn() {
@@ -214,7 +216,8 @@ class TestApplication : public QObject {
     app->CreateForm(form);
     QVERIFY(!form);
     QCOMPARE(title, QStringLiteral("tst_application"));
-    QCOMPARE(text, QStringLiteral("Form resource \"TNOSUCHFORM\", control TBroken: the program holds no such resource."));
+    QCOMPARE(text,
+             QStringLiteral("Form resource \"TNOSUCHFORM\", control TBroken: the program holds no such resource."));
     QCOMPARE(app->ExitCode(), 1);
     app->Run();
     QVERIFY(QApplication::topLevelWidgets().isEmpty() ||

@@ -126,11 +126,11 @@ class TestGlyphScale : public QObject {
     const QImage drawn = Glyph(glyph);
     const QImage sharp = Glyph(glyph + QStringLiteral("@2x"));
     const QImage expected =
-        FScale == 1 ? drawn
+        FScale == 1   ? drawn
         : FScale == 2 ? sharp
                       : Argb(sharp.scaled(sharp.size() * 3 / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    const QPixmap pixmap =
-        widget->icon().pixmap(widget->iconSize(), widget->devicePixelRatioF(), enabled ? QIcon::Normal : QIcon::Disabled);
+    const QPixmap pixmap = widget->icon().pixmap(widget->iconSize(), widget->devicePixelRatioF(),
+                                                 enabled ? QIcon::Normal : QIcon::Disabled);
     QCOMPARE(pixmap.size(), expected.size());
     QCOMPARE(pixmap.size(), widget->iconSize() * FScale);
     QCOMPARE(pixmap.devicePixelRatio(), FScale);

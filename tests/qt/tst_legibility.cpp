@@ -10,8 +10,8 @@
 
 #include "caesar/caesar.h"
 #include "vcl/application.h"
-#include "vcl/qt/contrast.h"
 #include "vcl/qt/backend.h"
+#include "vcl/qt/contrast.h"
 #include "vcl/qt/peer.h"
 
 using namespace vcl;
@@ -89,8 +89,10 @@ class TestLegibility : public QObject {
       const QImage image = w->grab().toImage();
       const TInk ink = InkOf(image, image.rect().adjusted(3, 3, -3, -3));  // inside the frame
       const double ratio = qt::ContrastRatio(ink.Strongest, ink.Background);
-      QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: %2 on %3 is %4:1").arg(
-          QString::fromStdString(box->Name()), ink.Strongest.name(), ink.Background.name()).arg(ratio, 0, 'f', 2)));
+      QVERIFY2(ratio >= 4.5,
+               qPrintable(QStringLiteral("%1: %2 on %3 is %4:1")
+                              .arg(QString::fromStdString(box->Name()), ink.Strongest.name(), ink.Background.name())
+                              .arg(ratio, 0, 'f', 2)));
       // Still greyed: the enabled text colour is not what it shows.
       QVERIFY(ink.Strongest != w->palette().color(QPalette::Active, QPalette::Text));
     }
@@ -106,7 +108,10 @@ class TestLegibility : public QObject {
     const QImage image = date->grab().toImage();
     const TInk ink = InkOf(image, image.rect());
     const double ratio = qt::ContrastRatio(ink.Strongest, ink.Background);
-    QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 on %2 is %3:1").arg(ink.Strongest.name(), ink.Background.name()).arg(ratio, 0, 'f', 2)));
+    QVERIFY2(
+        ratio >= 4.5,
+        qPrintable(
+            QStringLiteral("%1 on %2 is %3:1").arg(ink.Strongest.name(), ink.Background.name()).arg(ratio, 0, 'f', 2)));
     QCOMPARE(ink.Background, date->palette().color(QPalette::Window));
   }
 };

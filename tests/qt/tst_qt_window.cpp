@@ -50,7 +50,8 @@ class TestQtWindow : public QObject {
   void usesTheDesignedFontsOrTheirSubstitutes() {
     const auto expect = [](const QFont& font, const char* face, const char* substitute, int pixels) {
       const QFontInfo info(font);
-      const QString wanted = QFontDatabase::hasFamily(QLatin1String(face)) ? QLatin1String(face) : QLatin1String(substitute);
+      const QString wanted =
+          QFontDatabase::hasFamily(QLatin1String(face)) ? QLatin1String(face) : QLatin1String(substitute);
       QCOMPARE(info.family(), wanted);
       QCOMPARE(info.pixelSize(), pixels);
     };

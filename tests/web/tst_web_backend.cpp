@@ -107,8 +107,7 @@ TEST_F(WebWindow, AnEscapedErrorShowsAModalBoxThatHoldsTheWindowUntilClosed) {
   ASSERT_TRUE(D().WaitUntil([] { return !Query("dialog.vcl-error[open]").isNull(); })) << "no error box";
   // Modal: the page's own top layer, the window behind it inert.
   EXPECT_TRUE(Query("dialog.vcl-error").call<bool>("matches", std::string(":modal")));
-  EXPECT_EQ(Query("dialog.vcl-error .vcl-error-title")["textContent"].as<std::string>(),
-            D().Application().Title());
+  EXPECT_EQ(Query("dialog.vcl-error .vcl-error-title")["textContent"].as<std::string>(), D().Application().Title());
   EXPECT_EQ(D().Application().Title(), "behaviour_web");
   EXPECT_EQ(Query("dialog.vcl-error .vcl-error-message")["textContent"].as<std::string>(), "Retry went wrong.");
   // Up for as long as the page shows it, as a native box is.
@@ -182,10 +181,9 @@ TEST_F(WebWindow, ACaptionsLinkFollowsItsFocusControl) {
 // Tab stops are in the page's Tab order, everything else is not; the
 // layout's controls all are, the boxes never.
 TEST_F(WebWindow, OnlyTabStopsAreInThePagesTabOrder) {
-  const std::pair<const char*, int> cases[] = {{"UpDown1", 0}, {"UpDown2", 0}, {"RadioGroup1", 0},
-                                               {"BitBtn1", 0}, {"BitBtn2", 0}, {"BitBtn3", 0},
-                                               {"Edit1", -1},  {"Edit2", -1},  {"Edit3", -1},
-                                               {"Edit4", -1}};
+  const std::pair<const char*, int> cases[] = {{"UpDown1", 0}, {"UpDown2", 0}, {"RadioGroup1", 0}, {"BitBtn1", 0},
+                                               {"BitBtn2", 0}, {"BitBtn3", 0}, {"Edit1", -1},      {"Edit2", -1},
+                                               {"Edit3", -1},  {"Edit4", -1}};
   for (const auto& [control, index] : cases)
     for (int seen : TabIndexes(control)) EXPECT_EQ(seen, index) << control;
   EXPECT_EQ(Query("#Form1")["tabIndex"].as<int>(), -1);
@@ -243,17 +241,21 @@ TEST_P(WebCaptionMarks, OnlyTheFirstMarkIsUnderlined) {
   EXPECT_EQ(Attribute("#Form1-BitBtn2", "aria-keyshortcuts"), c.Shortcut);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Captions, WebCaptionMarks,
-    testing::Values(TMarks{"stock", "&Wiederholen", "Wiederholen", "W", "Alt+W"},
-                    TMarks{"two_marks", "&Wieder&holen", "Wiederholen", "W", "Alt+W"},
-                    TMarks{"two_marks_inside", "Wieder&hol&en", "Wiederholen", "h", "Alt+H"},
-                    TMarks{"plain_ampersand_first", "R&&D &Lab", "R&D Lab", "L", "Alt+L"},
-                    TMarks{"only_plain_ampersands", "&&Retry&&", "&Retry&", "", ""},
-                    TMarks{"mark_at_the_end", "Ende&", "Ende&", "", ""},
-                    TMarks{"marked_non_ascii", "Schlie&\xC3\x9F" "en", "Schlie\xC3\x9F" "en", "\xC3\x9F", ""},
-                    TMarks{"none", "Retry", "Retry", "", ""}),
-    [](const testing::TestParamInfo<TMarks>& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Captions, WebCaptionMarks,
+                         testing::Values(TMarks{"stock", "&Wiederholen", "Wiederholen", "W", "Alt+W"},
+                                         TMarks{"two_marks", "&Wieder&holen", "Wiederholen", "W", "Alt+W"},
+                                         TMarks{"two_marks_inside", "Wieder&hol&en", "Wiederholen", "h", "Alt+H"},
+                                         TMarks{"plain_ampersand_first", "R&&D &Lab", "R&D Lab", "L", "Alt+L"},
+                                         TMarks{"only_plain_ampersands", "&&Retry&&", "&Retry&", "", ""},
+                                         TMarks{"mark_at_the_end", "Ende&", "Ende&", "", ""},
+                                         TMarks{"marked_non_ascii",
+                                                "Schlie&\xC3\x9F"
+                                                "en",
+                                                "Schlie\xC3\x9F"
+                                                "en",
+                                                "\xC3\x9F", ""},
+                                         TMarks{"none", "Retry", "Retry", "", ""}),
+                         [](const testing::TestParamInfo<TMarks>& info) { return std::string(info.param.Name); });
 
 // Of two marks, the underlined one is the one Alt presses.
 TEST_F(WebWindow, AltPressesTheUnderlinedCharacterOnly) {
@@ -399,10 +401,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TKeyCase{"plain_c", 'C', 0, "c", true}, TKeyCase{"shift_c", 'C', ssShift, "C", true},
                     TKeyCase{"plain_w", 'W', 0, "w", true}, TKeyCase{"digit", '7', 0, "7", true},
                     TKeyCase{"alt_w", 'W', ssAlt, "w", true}, TKeyCase{"tab", vkTab, 0, "Tab", true},
-                    TKeyCase{"shift_tab", vkTab, ssShift, "Tab", true},
-                    TKeyCase{"enter", vkReturn, 0, "Enter", true}, TKeyCase{"up", vkUp, 0, "ArrowUp", true},
-                    TKeyCase{"home", vkHome, 0, "Home", true}, TKeyCase{"end", vkEnd, 0, "End", true},
-                    TKeyCase{"alt_x_marks_nothing", 'X', ssAlt, "x", false},
+                    TKeyCase{"shift_tab", vkTab, ssShift, "Tab", true}, TKeyCase{"enter", vkReturn, 0, "Enter", true},
+                    TKeyCase{"up", vkUp, 0, "ArrowUp", true}, TKeyCase{"home", vkHome, 0, "Home", true},
+                    TKeyCase{"end", vkEnd, 0, "End", true}, TKeyCase{"alt_x_marks_nothing", 'X', ssAlt, "x", false},
                     TKeyCase{"escape", vkEscape, 0, "Escape", false}),
     [](const testing::TestParamInfo<TKeyCase>& info) { return std::string(info.param.Name); });
 

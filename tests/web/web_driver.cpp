@@ -104,15 +104,24 @@ std::string Quoted(const std::string& text) {
 
 const char* KeyName(TKey key) {
   switch (key) {
-    case vkTab: return "Tab";
-    case vkReturn: return "Enter";
-    case vkEscape: return "Escape";
-    case vkSpace: return "Space";
-    case vkUp: return "ArrowUp";
-    case vkDown: return "ArrowDown";
-    case vkHome: return "Home";
-    case vkEnd: return "End";
-    default: return nullptr;
+    case vkTab:
+      return "Tab";
+    case vkReturn:
+      return "Enter";
+    case vkEscape:
+      return "Escape";
+    case vkSpace:
+      return "Space";
+    case vkUp:
+      return "ArrowUp";
+    case vkDown:
+      return "ArrowDown";
+    case vkHome:
+      return "Home";
+    case vkEnd:
+      return "End";
+    default:
+      return nullptr;
   }
 }
 
@@ -204,7 +213,7 @@ class TWebDriver : public TDriver {
     Send(request, "perform a batch of " + std::to_string(FQueued.size()) + " actions");
     TheDriver = nullptr;
     EXPECT_EQ(FRecords.size(), FQueued.size()) << "the page recorded the window after " << FRecords.size()
-                                                << " of the batch's " << FQueued.size() << " actions";
+                                               << " of the batch's " << FQueued.size() << " actions";
   }
   // An action performed at once, not queued, has no record: reads are live.
   void ShowRecorded(int action) override {
@@ -229,11 +238,13 @@ class TWebDriver : public TDriver {
 
  private:
   std::string LiveText(const std::string& control) {
-    if (control == "Form1") return Find(control).call<val>("querySelector", std::string(".vcl-title"))["textContent"].as<std::string>();
+    if (control == "Form1")
+      return Find(control).call<val>("querySelector", std::string(".vcl-title"))["textContent"].as<std::string>();
     val element = Find(control);
     const std::string tag = element["tagName"].as<std::string>();
     if (tag == "INPUT") return element["value"].as<std::string>();
-    if (tag == "FIELDSET") return element.call<val>("querySelector", std::string("legend"))["textContent"].as<std::string>();
+    if (tag == "FIELDSET")
+      return element.call<val>("querySelector", std::string("legend"))["textContent"].as<std::string>();
     if (tag == "BUTTON") return ButtonCaption(element);
     if (tag == "LABEL") return element["textContent"].as<std::string>();
     return "";  // a panel shows no caption
@@ -346,8 +357,8 @@ class TWebDriver : public TDriver {
     val r = element.call<val>("getBoundingClientRect");
     const int x = static_cast<int>(r["left"].as<double>() + r["width"].as<double>() / 2);
     const int y = static_cast<int>(r["top"].as<double>() + r["height"].as<double>() / 2);
-    const std::string request = std::string("{\"do\": \"") + what + "\", \"x\": " + std::to_string(x) +
-                                ", \"y\": " + std::to_string(y) + "}";
+    const std::string request =
+        std::string("{\"do\": \"") + what + "\", \"x\": " + std::to_string(x) + ", \"y\": " + std::to_string(y) + "}";
     Send(request, std::string(what) + " " + selector, now);
   }
   void Close() {

@@ -12,6 +12,7 @@ set -u -o pipefail
 exe=${1:?usage: dpi_session.sh CAESAR_EXE WINDOW_PROBE_EXE}
 probe=${2:?}
 readonly DPI=144
+# shellcheck source=tests/win32/session_lib.sh
 . "$(dirname "$0")/session_lib.sh" dpi-session
 probe() { "$WINE" "$probe" "$@" "$TITLE" 2>/dev/null | tr -d '\r'; }
 shows() { probe | grep -xF "$1" >/dev/null; }

@@ -39,9 +39,9 @@ if [ "${sizes# }" = "$SIZES" ]; then echo "ok:   one picture each of $SIZES"; el
 # Laid over two different backgrounds, two pictures look alike on both only
 # if every pixel has the same colour and the same transparency.
 for ((i = 0; i < count; i++)); do
-  size=$(echo $SIZES | cut -d' ' -f$((i + 1)))
+  size=$(echo "$SIZES" | cut -d' ' -f$((i + 1)))
   for bg in '#FF00FF' '#00FF00'; do
-    "$convert" "ICO:$ico[$i]" -background "$bg" -flatten "$tmp/ico.png" || { fail "cannot read picture $i of $ico"; continue; }
+    "$convert" "ICO:${ico}[$i]" -background "$bg" -flatten "$tmp/ico.png" || { fail "cannot read picture $i of $ico"; continue; }
     case $size in
       32 | 64 | 256)
         "$convert" "$xpm" -scale "$((size * 100 / 32))%" -background "$bg" -flatten "$tmp/xpm.png" ||

@@ -16,8 +16,10 @@ dlls=$("$objdump" -p "$exe" | awk '/DLL Name:/ {print tolower($3)}' | sort -u)
 if [ -z "$dlls" ]; then
   echo "FAIL: $objdump lists no imported DLL of $exe"; failed=1
 elif foreign=$(grep -Ev "$allowed" <<<"$dlls"); then
+  # shellcheck disable=SC2086,SC2116  # echo puts the names on one line
   echo "FAIL: $exe imports $(echo $foreign)"; failed=1
 else
+  # shellcheck disable=SC2086,SC2116  # echo puts the names on one line
   echo "ok:   $exe imports only $(echo $dlls)"
 fi
 exit "$failed"

@@ -68,8 +68,8 @@ int Uninstall(const wchar_t* display_name) {
       bool found = false;
       if (StringValue(entry, L"DisplayName", &found) == display_name) {
         std::printf("entry %s %s\n", view.name, Utf8(subkey).c_str());
-        for (const wchar_t* name : {L"DisplayName", L"DisplayVersion", L"Publisher", L"DisplayIcon",
-                                    L"UninstallString"}) {
+        for (const wchar_t* name :
+             {L"DisplayName", L"DisplayVersion", L"Publisher", L"DisplayIcon", L"UninstallString"}) {
           const std::wstring value = StringValue(entry, name, &found);
           if (found) Print(Utf8(name).c_str(), value);
         }

@@ -18,6 +18,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 usage="usage: msi_run.sh EXE64 VERSION WINDOW_PROBE_EXE INSTALLER_PROBE_EXE [EXE32]"
 exe64=${1:?$usage} version=${2:?$usage} window_probe=${3:?$usage} installer_probe=${4:?$usage} exe32=${5:-}
+# shellcheck source=tests/win32/session_lib.sh
 . "$here/session_lib.sh" msi-run
 # Wine's shell would write a host menu entry for each shortcut.
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winemenubuilder.exe=d"
@@ -56,7 +57,7 @@ name=$(msi_property "$old_msi" ProductName)
 publisher=$(msi_property "$old_msi" Manufacturer)
 upgrade_code=$(msi_property "$old_msi" UpgradeCode)
 refusal=$(msiinfo export "$old_msi" LaunchCondition | tr -d '\r' | awk -F '\t' '$1 == "NOT WIX_DOWNGRADE_DETECTED" { print $2 }')
-[ "$name" = "$TITLE" ] && ok "the package is named $TITLE" || fail "the package is named '$name'"
+if [ "$name" = "$TITLE" ]; then ok "the package is named $TITLE"; else fail "the package is named '$name'"; fi
 [ -n "$refusal" ] || fail "the package carries no message for a downgrade"
 
 # installed ARCH VERSION LOG: the program's folder, its files, the
@@ -68,37 +69,38 @@ installed() {
   fi
   local dir="$DRIVE_C/$folder/$TITLE" windir="C:\\$folder\\$TITLE"
   local listing
+  # shellcheck disable=SC2012  # the installed names are plain
   listing=$(cd "$dir" 2>/dev/null && ls | tr '\n' ' ')
-  [ "$listing" = "LICENSE.txt LIESMICH-README.txt caesar.exe " ] &&
-    ok "$arch: $windir holds the program, the read-me and the licence" || fail "$arch: $windir holds '$listing'"
-  cmp -s "$dir/caesar.exe" "$exe" && cmp -s "$dir/LIESMICH-README.txt" "$root/packaging/windows/LIESMICH-README.txt" &&
-    grep -q $'MIT License\r$' "$dir/LICENSE.txt" && ok "$arch: they are this build's program and documents" ||
-    fail "$arch: the installed files differ from this build's"
-  [ ! -e "$DRIVE_C/$other/$TITLE" ] && ok "$arch: nothing in $other" || fail "$arch: a folder in $other too"
+  if [ "$listing" = "LICENSE.txt LIESMICH-README.txt caesar.exe " ]; then
+    ok "$arch: $windir holds the program, the read-me and the licence"; else fail "$arch: $windir holds '$listing'"; fi
+  if cmp -s "$dir/caesar.exe" "$exe" && cmp -s "$dir/LIESMICH-README.txt" "$root/packaging/windows/LIESMICH-README.txt" &&
+    grep -q $'MIT License\r$' "$dir/LICENSE.txt"; then ok "$arch: they are this build's program and documents"; else
+    fail "$arch: the installed files differ from this build's"; fi
+  if [ ! -e "$DRIVE_C/$other/$TITLE" ]; then ok "$arch: nothing in $other"; else fail "$arch: a folder in $other too"; fi
 
   # Where the installer puts the Start menu; Wine 8 gives the user's even
   # for a per-machine install (Windows the all-users one).
   menu=$(log_property "$log" ProgramMenuFolder)
-  [ "$(log_property "$log" ALLUSERS)" = 1 ] && ok "$arch: installed per machine (ALLUSERS 1)" ||
-    fail "$arch: ALLUSERS is '$(log_property "$log" ALLUSERS)'"
+  if [ "$(log_property "$log" ALLUSERS)" = 1 ]; then ok "$arch: installed per machine (ALLUSERS 1)"; else
+    fail "$arch: ALLUSERS is '$(log_property "$log" ALLUSERS)'"; fi
   lnk_win="${menu}$TITLE.lnk"
   lnk=$(unix_path "$lnk_win")
   if [ -n "$menu" ] && [ -f "$lnk" ]; then
     ok "$arch: the Start menu has $TITLE ($lnk_win)"
     probe shortcut "$lnk_win" >"$tmp/lnk"
     target=$(sed -n 's/^target //p' "$tmp/lnk")
-    [ "$target" = "$windir\\caesar.exe" ] && ok "$arch: the shortcut opens $target" ||
-      fail "$arch: the shortcut's target is '$target'"
-    [ "$(sed -n 's/^workdir //p' "$tmp/lnk" | sed 's/\\$//')" = "$windir" ] && ok "$arch: it starts in $windir" ||
-      fail "$arch: its working folder is '$(sed -n 's/^workdir //p' "$tmp/lnk")'"
+    if [ "$target" = "$windir\\caesar.exe" ]; then ok "$arch: the shortcut opens $target"; else
+      fail "$arch: the shortcut's target is '$target'"; fi
+    if [ "$(sed -n 's/^workdir //p' "$tmp/lnk" | sed 's/\\$//')" = "$windir" ]; then ok "$arch: it starts in $windir"; else
+      fail "$arch: its working folder is '$(sed -n 's/^workdir //p' "$tmp/lnk")'"; fi
     # No icon of its own: the shell shows the target's, the program icon.
-    grep -qx 'icon ,0' "$tmp/lnk" && ok "$arch: it shows the program's own icon" ||
-      fail "$arch: it carries the icon '$(grep '^icon' "$tmp/lnk")'"
+    if grep -qx 'icon ,0' "$tmp/lnk"; then ok "$arch: it shows the program's own icon"; else
+      fail "$arch: it carries the icon '$(grep '^icon' "$tmp/lnk")'"; fi
   else
     fail "$arch: no shortcut $lnk_win"
   fi
   desktop=$(find "$DRIVE_C/users" -ipath '*/Desktop/*' -name '*.lnk' 2>/dev/null)
-  [ -z "$desktop" ] && ok "$arch: nothing on a desktop" || fail "$arch: on a desktop: $desktop"
+  if [ -z "$desktop" ]; then ok "$arch: nothing on a desktop"; else fail "$arch: on a desktop: $desktop"; fi
 
   probe uninstall "$TITLE" >"$tmp/entries"
   local entries
@@ -116,8 +118,8 @@ installed() {
   else
     fail "$arch: the products of the upgrade code: $(tr '\n' '|' <"$tmp/products")"
   fi
-  [ -n "$icon" ] && cmp -s "$(unix_path "$icon")" "$exe" && ok "$arch: Apps shows the program's icon ($icon)" ||
-    fail "$arch: the product's icon is '$icon'"
+  if [ -n "$icon" ] && cmp -s "$(unix_path "$icon")" "$exe"; then ok "$arch: Apps shows the program's icon ($icon)"; else
+    fail "$arch: the product's icon is '$icon'"; fi
 }
 
 # removed ARCH: nothing of the program is left.
@@ -125,11 +127,11 @@ removed() {
   local left
   # The installer's own cache (the package, the icon) goes with the product.
   left=$(find "$DRIVE_C" -iname "*$TITLE*" 2>/dev/null; find "$DRIVE_C/windows/Installer" -mindepth 1 2>/dev/null)
-  [ -z "$left" ] && ok "$1: no file or folder left" || fail "$1: left behind: $left"
+  if [ -z "$left" ]; then ok "$1: no file or folder left"; else fail "$1: left behind: $left"; fi
   probe uninstall "$TITLE" >"$tmp/entries"
-  [ ! -s "$tmp/entries" ] && ok "$1: no entry under Apps" || fail "$1: entries left: $(tr '\n' '|' <"$tmp/entries")"
+  if [ ! -s "$tmp/entries" ]; then ok "$1: no entry under Apps"; else fail "$1: entries left: $(tr '\n' '|' <"$tmp/entries")"; fi
   probe products "$upgrade_code" >"$tmp/products"
-  [ ! -s "$tmp/products" ] && ok "$1: no product registered" || fail "$1: products left: $(tr '\n' '|' <"$tmp/products")"
+  if [ ! -s "$tmp/products" ]; then ok "$1: no product registered"; else fail "$1: products left: $(tr '\n' '|' <"$tmp/products")"; fi
 }
 
 # install MSI LOG ARCH VERSION: msiexec /i /qn succeeds, and leaves it
@@ -172,26 +174,29 @@ if msiexec /i caesar-old-x86_64.msi downgrade.log; then
 else
   ok "msiexec /qn refuses $version over $newer (exit code $?)"
 fi
-probe products "$upgrade_code" | grep -qxF "VersionString $newer" && ok "$newer is still installed" ||
-  fail "after the refused downgrade: $(probe products "$upgrade_code" | tr '\n' '|')"
+if probe products "$upgrade_code" | grep -qxF "VersionString $newer"; then ok "$newer is still installed"; else
+  fail "after the refused downgrade: $(probe products "$upgrade_code" | tr '\n' '|')"; fi
 # Silent, the refusal's message goes to the log on Windows; Wine's msiexec
 # logs none. With the basic interface, as a person installing sees it, it
 # shows it in a box of its own.
 rm -f "$tmp/exit"
 ( "$WINE" msiexec /i "$(windows_path "$old_msi")" /qb >/dev/null 2>&1; echo $? >"$tmp/exit" ) &
 any_window() { xdotool search --onlyvisible --name . 2>/dev/null | head -1; }
+# shellcheck disable=SC2317  # called through wait_for
 has_any_window() { [ -n "$(any_window)" ]; }
 if wait_for 60 has_any_window && box=$(any_window) && box_title=$(xdotool getwindowname "$box"); then
-  "$WINE" "$window_probe" "$box_title" 2>/dev/null | tr -d '\r' | grep -F " $refusal" >/dev/null &&
-    ok "msiexec /qb says in a box ($box_title): $refusal" ||
+  if "$WINE" "$window_probe" "$box_title" 2>/dev/null | tr -d '\r' | grep -F " $refusal" >/dev/null; then
+    ok "msiexec /qb says in a box ($box_title): $refusal"
+  else
     fail "the box '$box_title' says: $("$WINE" "$window_probe" "$box_title" 2>/dev/null | tr -d '\r' | tr '\n' '|')"
+  fi
   xdotool windowactivate --sync "$box" key Return 2>/dev/null
 else
   fail "msiexec /qb showed no message"
 fi
 if wait_for 30 test -s "$tmp/exit"; then
-  [ "$(cat "$tmp/exit")" != 0 ] && ok "and refuses it too (exit code $(cat "$tmp/exit"))" ||
-    fail "msiexec /qb installed $version over $newer"
+  if [ "$(cat "$tmp/exit")" != 0 ]; then ok "and refuses it too (exit code $(cat "$tmp/exit"))"; else
+    fail "msiexec /qb installed $version over $newer"; fi
 else
   fail "msiexec /qb did not end once its message was closed"
 fi

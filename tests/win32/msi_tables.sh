@@ -47,12 +47,12 @@ if [ -s "$tmp/base.tables" ] && cmp -s "$tmp/base.tables" "$tmp/again.tables"; t
 else
   fail "built twice, the tables differ: $(diff -a "$tmp/base.tables" "$tmp/again.tables" | head -5 | tr '\n' '|')"
 fi
-[ "$(summary base 'Revision number (UUID)')" = "$(summary again 'Revision number (UUID)')" ] &&
-  ok "and the same package code $(summary base 'Revision number (UUID)')" || fail "built twice, another package code"
+if [ "$(summary base 'Revision number (UUID)')" = "$(summary again 'Revision number (UUID)')" ]; then
+  ok "and the same package code $(summary base 'Revision number (UUID)')"; else fail "built twice, another package code"; fi
 echo "     (bytes that differ between the two: $(cmp -l "$tmp/base.msi" "$tmp/again.msi" | wc -l), wixl's time of the build)"
 
 upgrade=$(property base UpgradeCode)
-[[ $upgrade =~ ^\{[0-9A-F-]{36}\}$ ]] && ok "upgrade code $upgrade" || fail "upgrade code '$upgrade'"
+if [[ $upgrade =~ ^\{[0-9A-F-]{36}\}$ ]]; then ok "upgrade code $upgrade"; else fail "upgrade code '$upgrade'"; fi
 # NAME  PRODUCT_CODE(same|other)  PACKAGE_CODE(same|other)  TEMPLATE
 while read -r name product package template; do
   [ "$(property "$name" UpgradeCode)" = "$upgrade" ] || fail "$name: upgrade code $(property "$name" UpgradeCode)"
@@ -72,8 +72,8 @@ newer       other other x64;1031
 i686        other other Intel;1031
 other_file  same  other x64;1031
 EOF
-[ "$(property newer ProductVersion)" = "$newer" ] && ok "newer: version $newer" ||
-  fail "newer: version $(property newer ProductVersion)"
+if [ "$(property newer ProductVersion)" = "$newer" ]; then ok "newer: version $newer"; else
+  fail "newer: version $(property newer ProductVersion)"; fi
 
 [ $failed -eq 0 ] && echo "installer tables: all passed"
 exit $failed

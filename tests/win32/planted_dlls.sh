@@ -18,6 +18,7 @@ exe=${1:?usage: planted_dlls.sh CAESAR_EXE WINDOW_PROBE_EXE BARE_NAME_LOAD_EXE P
 probe_exe=${2:?} loader=${3:?}
 shift 3
 [ $# -gt 0 ] || { echo "FAIL: no planted DLL given"; exit 1; }
+# shellcheck source=tests/win32/session_lib.sh
 . "$(dirname "$0")/session_lib.sh" planted-dlls
 
 # Each DLL that may be planted, what makes the program load it, and where
@@ -46,6 +47,7 @@ for dll in "$@"; do
 done
 # Wine's names for the overrides: the DLLs without ".dll", native first.
 native=$(printf '%s\n' "${dlls[@]%.dll}" | paste -sd,)
+# shellcheck disable=SC1003  # tr reads '\\' as one backslash
 planted_env=(env "WINEDLLOVERRIDES=${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}$native=n,b"
   "CAESAR_PLANT_TRACE=Z:$(tr / '\\' <<<"$trace")")
 
@@ -66,6 +68,7 @@ rm -f "$trace"/*
 
 echo "== the program beside them"
 probe() { "$WINE" "$probe_exe" "$@" "$TITLE" 2>/dev/null | tr -d '\r'; }
+# shellcheck disable=SC2317  # called through wait_for
 shows() { probe | grep -xF "$1" >/dev/null; }
 reads() { probe --accessible | grep -xF "$1" >/dev/null; }
 # systems_copy NAME: the program's process has the system's copy of NAME
@@ -117,7 +120,7 @@ no_trace "after ${trigger[uiautomationcore.dll]}"
 wmctrl -c "$TITLE"
 if wait_for 30 test -s "$tmp/exit"; then
   code=$(cat "$tmp/exit")
-  [ "$code" = 0 ] && ok "closed, exit code 0" || fail "exit code $code, output: $(head -c 300 "$tmp/out")"
+  if [ "$code" = 0 ]; then ok "closed, exit code 0"; else fail "exit code $code, output: $(head -c 300 "$tmp/out")"; fi
 else
   fail "the program did not end on the close request"
 fi

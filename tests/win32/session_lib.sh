@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What the Wine session scripts share, sourced by each after it has read its
 # arguments: the program's title, Wine, a check that the script runs inside
 # a session of its own (tests/support/xsession.py run --wine-from), a
@@ -7,12 +8,13 @@
 # usage: . session_lib.sh NAME   (NAME names the scratch folder)
 readonly TITLE="CÄSAR-Chiffrierung"
 readonly WINE=${CAESAR_WINE64:-/usr/lib/wine/wine64}
-[ -n "${DISPLAY:-}" ] && [ -n "${WINEPREFIX:-}" ] ||
+{ [ -n "${DISPLAY:-}" ] && [ -n "${WINEPREFIX:-}" ]; } ||
   { echo "FAIL: no DISPLAY or WINEPREFIX (run it under tests/support/xsession.py run --wine-from)"; exit 1; }
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/caesar-$1.XXXXXX")
 failed=0
 trap 'rm -rf "$tmp"' EXIT
+# shellcheck disable=SC2034  # failed is read by the script that sources this
 fail() { echo "FAIL: $*"; failed=1; }
 ok() { echo "ok:   $*"; }
 
@@ -40,14 +42,14 @@ opens_and_closes() {
     return
   fi
   ok "the program opened its window"
-  "$WINE" "$probe_exe" "$TITLE" 2>/dev/null | tr -d '\r' | grep -F 'A verschoben um:' >/dev/null &&
-    ok "its controls are there" || fail "the probe found no caption 'A verschoben um:'"
+  if "$WINE" "$probe_exe" "$TITLE" 2>/dev/null | tr -d '\r' | grep -F 'A verschoben um:' >/dev/null; then
+    ok "its controls are there"; else fail "the probe found no caption 'A verschoben um:'"; fi
   # A close request before the window manager lists the window goes nowhere.
   wait_for 30 managed || fail "the window manager never took the window"
   wmctrl -c "$TITLE"
   if wait_for 30 test -s "$tmp/exit"; then
     code=$(cat "$tmp/exit")
-    [ "$code" = 0 ] && ok "closed by the window manager, exit code 0" || fail "exit code $code"
+    if [ "$code" = 0 ]; then ok "closed by the window manager, exit code 0"; else fail "exit code $code"; fi
   else
     fail "the program did not end on the close request"
   fi

@@ -37,16 +37,16 @@ struct TDesigned {
   bool FitsText;
 };
 constexpr TDesigned kLayout[] = {
-    {"Panel1", 8, 8, 433, 345, false},        {"GroupBox1", 16, 40, 249, 129, false},
-    {"GroupBox2", 280, 40, 129, 129, false},  {"GroupBox3", 16, 184, 401, 153, false},
-    {"StaticText3", 40, 16, 65, 17, true},    {"StaticText4", 112, 16, 52, 17, true},
-    {"Label1", 24, 24, 40, 13, true},         {"StaticText1", 24, 88, 22, 17, true},
-    {"Edit1", 80, 16, 25, 26, false},         {"UpDown1", 104, 16, 17, 25, false},
-    {"UpDown2", 104, 72, 17, 25, false},      {"Edit2", 80, 71, 25, 26, false},
-    {"Edit4", 176, 71, 25, 26, false},        {"StaticText2", 144, 40, 90, 17, true},
-    {"Label2", 48, 40, 47, 13, true},         {"Edit3", 56, 71, 25, 26, false},
-    {"RadioGroup1", 16, 32, 121, 89, false},  {"BitBtn1", 224, 32, 145, 25, false},
-    {"BitBtn2", 224, 64, 145, 25, false},     {"BitBtn3", 224, 96, 145, 25, false},
+    {"Panel1", 8, 8, 433, 345, false},       {"GroupBox1", 16, 40, 249, 129, false},
+    {"GroupBox2", 280, 40, 129, 129, false}, {"GroupBox3", 16, 184, 401, 153, false},
+    {"StaticText3", 40, 16, 65, 17, true},   {"StaticText4", 112, 16, 52, 17, true},
+    {"Label1", 24, 24, 40, 13, true},        {"StaticText1", 24, 88, 22, 17, true},
+    {"Edit1", 80, 16, 25, 26, false},        {"UpDown1", 104, 16, 17, 25, false},
+    {"UpDown2", 104, 72, 17, 25, false},     {"Edit2", 80, 71, 25, 26, false},
+    {"Edit4", 176, 71, 25, 26, false},       {"StaticText2", 144, 40, 90, 17, true},
+    {"Label2", 48, 40, 47, 13, true},        {"Edit3", 56, 71, 25, 26, false},
+    {"RadioGroup1", 16, 32, 121, 89, false}, {"BitBtn1", 224, 32, 145, 25, false},
+    {"BitBtn2", 224, 64, 145, 25, false},    {"BitBtn3", 224, 96, 145, 25, false},
 };
 // The window: its place on the screen and outer size at 96 DPI.
 constexpr int kFormLeft = 327, kFormTop = 172, kFormWidth = 465, kFormHeight = 403;
@@ -236,10 +236,9 @@ TEST_F(Win32Dpi, TheSessionHasItsDpi) {
   ReleaseDC(nullptr, screen);
   EXPECT_EQ(SystemWindowDpi(Window()), SessionDpi());
   // Aware of the DPI: the system does not stretch the window as a bitmap.
-  const auto awareness = UserFunction<DPI_AWARENESS(WINAPI*)(DPI_AWARENESS_CONTEXT)>(
-      "GetAwarenessFromDpiAwarenessContext");
-  const auto context =
-      UserFunction<DPI_AWARENESS_CONTEXT(WINAPI*)(HWND)>("GetWindowDpiAwarenessContext");
+  const auto awareness =
+      UserFunction<DPI_AWARENESS(WINAPI*)(DPI_AWARENESS_CONTEXT)>("GetAwarenessFromDpiAwarenessContext");
+  const auto context = UserFunction<DPI_AWARENESS_CONTEXT(WINAPI*)(HWND)>("GetWindowDpiAwarenessContext");
   ASSERT_TRUE(awareness && context);
   EXPECT_EQ(awareness(context(Window())), DPI_AWARENESS_PER_MONITOR_AWARE);
 }

@@ -47,8 +47,8 @@ LRESULT CALLBACK RefuseWindow(int code, WPARAM wParam, LPARAM lParam) {
     wchar_t name[256] = {};
     GetClassNameW(reinterpret_cast<HWND>(wParam), name, 256);
     const CREATESTRUCTW* made = reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs;
-    const bool textMatches = !gRefusal.HasText || (made->lpszName && !IS_INTRESOURCE(made->lpszName) &&
-                                                   gRefusal.Text == made->lpszName);
+    const bool textMatches =
+        !gRefusal.HasText || (made->lpszName && !IS_INTRESOURCE(made->lpszName) && gRefusal.Text == made->lpszName);
     if (lstrcmpiW(name, gRefusal.Class.c_str()) == 0 && textMatches) {
       // Only the first: the error box is made of the same system classes.
       gRefusal.Done = true;
@@ -214,10 +214,10 @@ TEST_P(FailedStart, SaysWhichWindowAndEndsWithCodeOne) {
   ASSERT_TRUE(program.Started()) << "error " << GetLastError();
   // Wine may take a while over a program's first window.
   HWND box = AwaitWindow(program, L"#32770", 30s);
-  ASSERT_NE(box, nullptr) << (program.Running() ? "no error box came up"
-                                                : "ended without an error box, exit code " +
-                                                      std::to_string(program.ExitCode()) + ", output: " +
-                                                      program.Output());
+  ASSERT_NE(box, nullptr) << (program.Running()
+                                  ? "no error box came up"
+                                  : "ended without an error box, exit code " + std::to_string(program.ExitCode()) +
+                                        ", output: " + program.Output());
   const std::string title = TextOf(box);
   // The message box's text is its control 0xFFFF, on Windows and Wine alike.
   const std::string message = TextOf(GetDlgItem(box, 0xFFFF));
@@ -246,19 +246,19 @@ TEST_P(FailedStart, SaysWhichWindowAndEndsWithCodeOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Refused, FailedStart,
-    testing::Values(
-        TRefusedCase{"form", L"TForm1", 0,
-                     "Form1 (TForm1): the window system could not make its window of class TForm1: "},
-        // Made inside the form's window, before any control's.
-        TRefusedCase{"announcer", L"STATIC:", 0,
-                     "Form1 (TForm1): the window system could not make its window of class STATIC: "},
-        TRefusedCase{"edit", L"EDIT", 0, "Edit1: the window system could not make its window of class EDIT: "},
-        // Out of memory, as a system short of it would say.
-        TRefusedCase{"up_down_out_of_memory", L"msctls_updown32", ERROR_NOT_ENOUGH_MEMORY,
-                     "UpDown1: the window system could not make its window of class msctls_updown32: "},
-        // A radio item, once its group's own window is there.
-        TRefusedCase{"radio_item", L"BUTTON:Decrypt", ERROR_NO_SYSTEM_RESOURCES,
-                     "RadioGroup1: the window system could not make its window of class BUTTON: "}),
+    testing::Values(TRefusedCase{"form", L"TForm1", 0,
+                                 "Form1 (TForm1): the window system could not make its window of class TForm1: "},
+                    // Made inside the form's window, before any control's.
+                    TRefusedCase{"announcer", L"STATIC:", 0,
+                                 "Form1 (TForm1): the window system could not make its window of class STATIC: "},
+                    TRefusedCase{"edit", L"EDIT", 0,
+                                 "Edit1: the window system could not make its window of class EDIT: "},
+                    // Out of memory, as a system short of it would say.
+                    TRefusedCase{"up_down_out_of_memory", L"msctls_updown32", ERROR_NOT_ENOUGH_MEMORY,
+                                 "UpDown1: the window system could not make its window of class msctls_updown32: "},
+                    // A radio item, once its group's own window is there.
+                    TRefusedCase{"radio_item", L"BUTTON:Decrypt", ERROR_NO_SYSTEM_RESOURCES,
+                                 "RadioGroup1: the window system could not make its window of class BUTTON: "}),
     [](const testing::TestParamInfo<TRefusedCase>& info) { return std::string(info.param.Name); });
 
 // The hook in place but matching nothing: the window comes up, no box, and
@@ -268,8 +268,7 @@ TEST(FailedStart, RefusingNothingStartsTheWindow) {
   TStarted program(L"--refuse NoSuchClass");
   ASSERT_TRUE(program.Started()) << "error " << GetLastError();
   HWND form = AwaitWindow(program, L"TForm1", 30s);
-  ASSERT_NE(form, nullptr) << (program.Running() ? "no window came up"
-                                                 : "ended, output: " + program.Output());
+  ASSERT_NE(form, nullptr) << (program.Running() ? "no window came up" : "ended, output: " + program.Output());
   EXPECT_EQ(WindowOf(program.Id(), L"#32770"), nullptr);
   PostMessageW(form, WM_CLOSE, 0, 0);
   ASSERT_TRUE(program.Ended(10s)) << "still running 10 s after its window was closed";

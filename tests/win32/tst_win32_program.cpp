@@ -37,8 +37,8 @@ TEST(Win32Program, ReadsItsLayoutFromRcdata) {
 // Each picture is an icon of three sizes, for 100 %, 150 % and 200 %,
 // which the system hands out at each size as it is (not stretched).
 TEST(Win32Program, CarriesTheStockButtonPictures) {
-  for (const wchar_t* name : {L"VCL_OK", L"VCL_OK_DISABLED", L"VCL_RETRY", L"VCL_RETRY_DISABLED", L"VCL_CLOSE",
-                              L"VCL_CLOSE_DISABLED"}) {
+  for (const wchar_t* name :
+       {L"VCL_OK", L"VCL_OK_DISABLED", L"VCL_RETRY", L"VCL_RETRY_DISABLED", L"VCL_CLOSE", L"VCL_CLOSE_DISABLED"}) {
     SCOPED_TRACE(win32::Narrow(name));
     HRSRC group = FindResourceW(nullptr, name, MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
     ASSERT_NE(group, nullptr);
@@ -233,8 +233,8 @@ TEST_P(Win32ErrorBox, OwnedByTheFormAndModal) {
   ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(Window()) != FALSE; }));
   HWND other = nullptr;
   if (!GetParam()) {
-    other = CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
-                            nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    other = CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                            nullptr, GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(other, nullptr);
     SetForegroundWindow(other);
     SetActiveWindow(other);
@@ -255,9 +255,8 @@ TEST_P(Win32ErrorBox, OwnedByTheFormAndModal) {
   if (other) DestroyWindow(other);
 }
 
-INSTANTIATE_TEST_SUITE_P(Front, Win32ErrorBox, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) {
-                           return std::string(info.param ? "in_front" : "behind_another_window");
-                         });
+INSTANTIATE_TEST_SUITE_P(Front, Win32ErrorBox, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+  return std::string(info.param ? "in_front" : "behind_another_window");
+});
 
 }  // namespace

@@ -53,8 +53,9 @@ std::string Taken(BSTR text) {
 TAccessibleRead ReadAccessible(HWND window) {
   TAccessibleRead read;
   IAccessible* object = nullptr;
-  if (FAILED(AccessibleObjectFromWindow(window, OBJID_CLIENT, __uuidof(IAccessible),
-                                        reinterpret_cast<void**>(&object))) || !object)
+  if (FAILED(
+          AccessibleObjectFromWindow(window, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&object))) ||
+      !object)
     return read;
   VARIANT self;
   VariantInit(&self);
@@ -122,7 +123,9 @@ TEST_P(Win32AccessibleNames, BoxesByTheirCaptionsArrowsWithTheirLetters) {
   EXPECT_EQ(D().Text("UpDown2"), "Key");
   // The buttons' captions, through the system's own proxy, without their marks.
   EXPECT_EQ(ReadAccessible(WindowOf(form, "BitBtn2")).Name, "Wiederholen");
-  EXPECT_EQ(ReadAccessible(WindowOf(form, "BitBtn3")).Name, "Schlie\xC3\x9F" "en");
+  EXPECT_EQ(ReadAccessible(WindowOf(form, "BitBtn3")).Name,
+            "Schlie\xC3\x9F"
+            "en");
 
   for (const auto& [box, caption] : std::vector<std::pair<const char*, const char*>>{
            {"Edit1", "Label1"}, {"Edit2", "StaticText1"}, {"Edit4", "StaticText2"}, {"Edit3", "Label2"}})
@@ -148,8 +151,8 @@ class TChangeEvents {
  public:
   TChangeEvents() {
     current = this;
-    FHook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_VALUECHANGE, nullptr, Seen, GetCurrentProcessId(),
-                            0, WINEVENT_OUTOFCONTEXT);
+    FHook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_VALUECHANGE, nullptr, Seen, GetCurrentProcessId(), 0,
+                            WINEVENT_OUTOFCONTEXT);
   }
   ~TChangeEvents() {
     if (FHook) UnhookWinEvent(FHook);
@@ -269,8 +272,8 @@ TEST_F(CipherWindow, Win32FocusedArrowsShowTheFocus) {
   RECT r;
   GetClientRect(arrows1, &r);
   const int perimeter = 2 * (r.right + r.bottom) - 4;
-  for (const auto& [name, difference] :
-       {std::make_pair("UpDown1", Compare(focused1, unfocused1)), std::make_pair("UpDown2", Compare(focused2, unfocused2))})
+  for (const auto& [name, difference] : {std::make_pair("UpDown1", Compare(focused1, unfocused1)),
+                                         std::make_pair("UpDown2", Compare(focused2, unfocused2))})
     EXPECT_GE(difference.Plainly, perimeter) << name << ": the focus plainly changes " << difference.Plainly
                                              << " pixels of " << difference.Pixels << " that change";
 
@@ -315,8 +318,8 @@ class TUiStateRequests {
   static LRESULT CALLBACK Seen(int code, WPARAM wParam, LPARAM lParam) {
     const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
     if (code == HC_ACTION && current && message->message == WM_CHANGEUISTATE)
-      current->FSeen.push_back({message->hwnd,
-                                {LOWORD(message->wParam), HIWORD(message->wParam), IsWindowVisible(message->hwnd) != 0}});
+      current->FSeen.push_back(
+          {message->hwnd, {LOWORD(message->wParam), HIWORD(message->wParam), IsWindowVisible(message->hwnd) != 0}});
     return CallNextHookEx(nullptr, code, wParam, lParam);
   }
   static inline TUiStateRequests* current = nullptr;
@@ -457,12 +460,9 @@ INSTANTIATE_TEST_SUITE_P(
                RGB(63, 242, 63)},
         TTheme{"high_contrast_white", RGB(255, 255, 255), RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0),
                RGB(96, 0, 0)},
-        TTheme{"high_contrast_1", RGB(0, 0, 0), RGB(255, 255, 0), RGB(0, 0, 0), RGB(255, 255, 0),
-               RGB(0, 255, 0)},
-        TTheme{"dark", RGB(32, 32, 32), RGB(255, 255, 255), RGB(25, 25, 25), RGB(255, 255, 255),
-               RGB(160, 160, 160)},
-        TTheme{"green_face", RGB(0, 128, 0), RGB(255, 255, 255), RGB(255, 255, 255), RGB(0, 0, 0),
-               RGB(192, 192, 192)}),
+        TTheme{"high_contrast_1", RGB(0, 0, 0), RGB(255, 255, 0), RGB(0, 0, 0), RGB(255, 255, 0), RGB(0, 255, 0)},
+        TTheme{"dark", RGB(32, 32, 32), RGB(255, 255, 255), RGB(25, 25, 25), RGB(255, 255, 255), RGB(160, 160, 160)},
+        TTheme{"green_face", RGB(0, 128, 0), RGB(255, 255, 255), RGB(255, 255, 255), RGB(0, 0, 0), RGB(192, 192, 192)}),
     [](const testing::TestParamInfo<TTheme>& info) { return std::string(info.param.Name); });
 
 struct TTextColorCase {
@@ -497,17 +497,17 @@ TEST_P(Win32TextColor, LegibleOnItsBackground) {
 constexpr TRGB kGreen{0, 128, 0}, kBlack{0, 0, 0}, kWhite{255, 255, 255}, kYellow{255, 255, 0};
 INSTANTIATE_TEST_SUITE_P(
     Themes, Win32TextColor,
-    testing::Values(
-        TTextColorCase{"green_on_windows_10", kGreen, kBlack, {240, 240, 240}, false, kGreen},
-        TTextColorCase{"green_on_wine", kGreen, kBlack, {245, 245, 245}, false, kGreen},
-        TTextColorCase{"green_on_classic_grey", kGreen, kBlack, {192, 192, 192}, false, std::nullopt},
-        TTextColorCase{"green_on_black_without_high_contrast", kGreen, kWhite, kBlack, false, std::nullopt},
-        TTextColorCase{"green_on_dark", kGreen, kWhite, {32, 32, 32}, false, std::nullopt},
-        TTextColorCase{"green_under_high_contrast_black", kGreen, kWhite, kBlack, true, kWhite},
-        TTextColorCase{"green_under_high_contrast_white", kGreen, kBlack, kWhite, true, kBlack},
-        TTextColorCase{"green_under_high_contrast_1", kGreen, kYellow, kBlack, true, kYellow},
-        TTextColorCase{"system_text_on_classic_grey", std::nullopt, kBlack, {192, 192, 192}, false, kBlack},
-        TTextColorCase{"system_text_under_high_contrast_black", std::nullopt, kWhite, kBlack, true, kWhite}),
+    testing::Values(TTextColorCase{"green_on_windows_10", kGreen, kBlack, {240, 240, 240}, false, kGreen},
+                    TTextColorCase{"green_on_wine", kGreen, kBlack, {245, 245, 245}, false, kGreen},
+                    TTextColorCase{"green_on_classic_grey", kGreen, kBlack, {192, 192, 192}, false, std::nullopt},
+                    TTextColorCase{"green_on_black_without_high_contrast", kGreen, kWhite, kBlack, false, std::nullopt},
+                    TTextColorCase{"green_on_dark", kGreen, kWhite, {32, 32, 32}, false, std::nullopt},
+                    TTextColorCase{"green_under_high_contrast_black", kGreen, kWhite, kBlack, true, kWhite},
+                    TTextColorCase{"green_under_high_contrast_white", kGreen, kBlack, kWhite, true, kBlack},
+                    TTextColorCase{"green_under_high_contrast_1", kGreen, kYellow, kBlack, true, kYellow},
+                    TTextColorCase{"system_text_on_classic_grey", std::nullopt, kBlack, {192, 192, 192}, false, kBlack},
+                    TTextColorCase{"system_text_under_high_contrast_black", std::nullopt, kWhite, kBlack, true,
+                                   kWhite}),
     [](const testing::TestParamInfo<TTextColorCase>& info) { return std::string(info.param.Name); });
 
 }  // namespace

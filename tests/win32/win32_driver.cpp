@@ -16,9 +16,9 @@
 #include "caesar/caesar.h"
 #include "driver.h"
 #include "vcl/application.h"
-#include "vcl/win32/text.h"
 #include "vcl/win32/backend.h"
 #include "vcl/win32/peer.h"
+#include "vcl/win32/text.h"
 
 using namespace vcl;
 
@@ -107,7 +107,8 @@ class TWin32Driver : public TDriver {
     PostMessageW(target, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
     Settle();
     RemoveWindowSubclass(parent, TPressCounter::Proc, 77);
-    EXPECT_EQ(counter.Presses, repeats + 1) << "the arrow repeated " << counter.Presses - 1 << " times, not " << repeats;
+    EXPECT_EQ(counter.Presses, repeats + 1)
+        << "the arrow repeated " << counter.Presses - 1 << " times, not " << repeats;
   }
 
   void Key(TKey key, TShiftState shift) override {
@@ -167,7 +168,8 @@ class TWin32Driver : public TDriver {
       win32::TWin32Peer* peer = control ? win32::TWin32Peer::Of(*control) : nullptr;
       if (!peer) continue;
       // A radio item stands for its group.
-      if (peer->Handle() == focus || (peer->Handle() == GetParent(focus) && control->Name().rfind("RadioGroup", 0) == 0))
+      if (peer->Handle() == focus ||
+          (peer->Handle() == GetParent(focus) && control->Name().rfind("RadioGroup", 0) == 0))
         return control->Name();
     }
     return "?";
@@ -195,7 +197,8 @@ class TWin32Driver : public TDriver {
   void Pump(int ms) override {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) return;
       PumpOne(static_cast<DWORD>(left.count()));
     }

@@ -37,7 +37,7 @@ std::vector<std::string> FramedButtons(TForm1& form) {
 
 struct TPlainKey {
   const char* Name;
-  bool OkFirst;       // press OK first, so that it is greyed and nobody has the focus
+  bool OkFirst;         // press OK first, so that it is greyed and nobody has the focus
   const char* FocusOn;  // where Tab takes the focus before the key, or "" to leave it
   TKey Key;
 };
@@ -70,16 +70,14 @@ TEST_P(Win32PlainKeys, PlainLettersPressNothing) {
   EXPECT_EQ(D().Focused(), focus);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, Win32PlainKeys,
-                         testing::Values(TPlainKey{"c_on_ok", false, "BitBtn1", 'C'},
-                                         TPlainKey{"c_on_retry", false, "BitBtn2", 'C'},
-                                         TPlainKey{"c_on_close", false, "BitBtn3", 'C'},
-                                         TPlainKey{"c_on_arrows", false, "UpDown1", 'C'},
-                                         TPlainKey{"w_on_ok", false, "BitBtn1", 'W'},
-                                         TPlainKey{"w_with_ok_greyed", true, "", 'W'},
-                                         TPlainKey{"c_with_ok_greyed", true, "", 'C'},
-                                         TPlainKey{"w_on_retry_with_ok_greyed", true, "BitBtn2", 'W'}),
-                         [](const testing::TestParamInfo<TPlainKey>& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Win32PlainKeys,
+    testing::Values(TPlainKey{"c_on_ok", false, "BitBtn1", 'C'}, TPlainKey{"c_on_retry", false, "BitBtn2", 'C'},
+                    TPlainKey{"c_on_close", false, "BitBtn3", 'C'}, TPlainKey{"c_on_arrows", false, "UpDown1", 'C'},
+                    TPlainKey{"w_on_ok", false, "BitBtn1", 'W'}, TPlainKey{"w_with_ok_greyed", true, "", 'W'},
+                    TPlainKey{"c_with_ok_greyed", true, "", 'C'},
+                    TPlainKey{"w_on_retry_with_ok_greyed", true, "BitBtn2", 'W'}),
+    [](const testing::TestParamInfo<TPlainKey>& info) { return std::string(info.param.Name); });
 
 // Shift+Tab is read from the keyboard state (GetKeyState), as the system
 // keeps it: it walks the round backwards.
@@ -119,11 +117,11 @@ INSTANTIATE_TEST_SUITE_P(Keys, Win32TabAfterOk,
 
 struct TFrame {
   const char* Name;
-  const char* How;      // "tab" to the control, "back" to it by Shift+Tab from Retry, "click" it,
-                        // or "ok" (press OK: nobody has the focus)
+  const char* How;  // "tab" to the control, "back" to it by Shift+Tab from Retry, "click" it,
+                    // or "ok" (press OK: nobody has the focus)
   const char* Control;
-  const char* Framed;   // the button with BS_DEFPUSHBUTTON, or ""
-  const char* DefId;    // the button DM_GETDEFID names
+  const char* Framed;  // the button with BS_DEFPUSHBUTTON, or ""
+  const char* DefId;   // the button DM_GETDEFID names
 };
 std::ostream& operator<<(std::ostream& out, const TFrame& c) { return out << c.Name; }
 class Win32DefaultFrame : public CipherWindow, public testing::WithParamInterface<TFrame> {};
@@ -159,18 +157,18 @@ TEST_P(Win32DefaultFrame, FollowsTheFocus) {
   EXPECT_EQ(LOWORD(id), GetDlgCtrlID(WindowOf(*named)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Focus, Win32DefaultFrame,
-    testing::Values(TFrame{"at_start", "tab", "UpDown1", "BitBtn1", "BitBtn1"},
-                    TFrame{"on_the_direction", "tab", "RadioGroup1", "BitBtn1", "BitBtn1"},
-                    TFrame{"on_ok", "tab", "BitBtn1", "BitBtn1", "BitBtn1"},
-                    TFrame{"on_retry", "tab", "BitBtn2", "BitBtn2", "BitBtn2"},
-                    TFrame{"on_close", "tab", "BitBtn3", "BitBtn3", "BitBtn3"},
-                    TFrame{"retry_clicked", "click", "BitBtn2", "BitBtn2", "BitBtn2"},
-                    TFrame{"back_from_retry_to_ok", "back", "BitBtn1", "BitBtn1", "BitBtn1"},
-                    TFrame{"back_from_retry_to_the_arrows", "back", "UpDown2", "BitBtn1", "BitBtn1"},
-                    TFrame{"ok_greyed", "ok", "", "", "BitBtn1"}),
-    [](const testing::TestParamInfo<TFrame>& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Focus, Win32DefaultFrame,
+                         testing::Values(TFrame{"at_start", "tab", "UpDown1", "BitBtn1", "BitBtn1"},
+                                         TFrame{"on_the_direction", "tab", "RadioGroup1", "BitBtn1", "BitBtn1"},
+                                         TFrame{"on_ok", "tab", "BitBtn1", "BitBtn1", "BitBtn1"},
+                                         TFrame{"on_retry", "tab", "BitBtn2", "BitBtn2", "BitBtn2"},
+                                         TFrame{"on_close", "tab", "BitBtn3", "BitBtn3", "BitBtn3"},
+                                         TFrame{"retry_clicked", "click", "BitBtn2", "BitBtn2", "BitBtn2"},
+                                         TFrame{"back_from_retry_to_ok", "back", "BitBtn1", "BitBtn1", "BitBtn1"},
+                                         TFrame{"back_from_retry_to_the_arrows", "back", "UpDown2", "BitBtn1",
+                                                "BitBtn1"},
+                                         TFrame{"ok_greyed", "ok", "", "", "BitBtn1"}),
+                         [](const testing::TestParamInfo<TFrame>& info) { return std::string(info.param.Name); });
 
 // The live-region events of this process while it lives, with the text of
 // the window each one names as it was when the event came. A win event
@@ -207,10 +205,10 @@ class TLiveRegionEvents {
 
 struct TAnnouncement {
   const char* Name;
-  int Direction;        // the item clicked first
-  const char* How;      // how OK is pressed: "mouse", or "enter" on the arrows
-  const char* First;    // what is said for B with key C
-  const char* Second;   // and then for B with key D
+  int Direction;       // the item clicked first
+  const char* How;     // how OK is pressed: "mouse", or "enter" on the arrows
+  const char* First;   // what is said for B with key C
+  const char* Second;  // and then for B with key D
   const char* FocusAfter;
 };
 std::ostream& operator<<(std::ostream& out, const TAnnouncement& c) { return out << c.Name; }
@@ -394,7 +392,8 @@ TEST_F(CipherWindow, Win32RadioItemsGoCleanly) {
   ASSERT_TRUE(destroyed.Hooked());
   D().Form().RadioGroup1->SetItems({"Encrypt", "Decrypt", "Both"});
   ASSERT_EQ(destroyed.Windows.size(), 2u);
-  for (const auto& window : destroyed.Windows) EXPECT_FALSE(window.PointsAtPeer) << "a radio item still points at its peer";
+  for (const auto& window : destroyed.Windows)
+    EXPECT_FALSE(window.PointsAtPeer) << "a radio item still points at its peer";
   EXPECT_EQ(D().CheckedItem("RadioGroup1"), 0);
 }
 

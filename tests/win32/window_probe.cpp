@@ -49,7 +49,8 @@ std::string Taken(BSTR text) {
 std::string Accessible(HWND control) {
   IAccessible* object = nullptr;
   if (FAILED(AccessibleObjectFromWindow(control, OBJID_CLIENT, __uuidof(IAccessible),
-                                        reinterpret_cast<void**>(&object))) || !object)
+                                        reinterpret_cast<void**>(&object))) ||
+      !object)
     return "(no object)";
   VARIANT self;
   VariantInit(&self);
@@ -102,7 +103,8 @@ int PrintModules(HWND window) {
     if (GetModuleFileNameExW(process, modules[i], file, MAX_PATH)) std::printf("%s\n", Utf8(file).c_str());
   }
   CloseHandle(process);
-  if (!listed) std::fprintf(stderr, "window_probe: the process's modules cannot be listed (error %lu)\n", GetLastError());
+  if (!listed)
+    std::fprintf(stderr, "window_probe: the process's modules cannot be listed (error %lu)\n", GetLastError());
   return listed ? 0 : 1;
 }
 

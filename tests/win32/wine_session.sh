@@ -15,6 +15,7 @@
 set -u -o pipefail
 exe=${1:?usage: wine_session.sh CAESAR_EXE WINDOW_PROBE_EXE}
 probe=${2:?}
+# shellcheck source=tests/win32/session_lib.sh
 . "$(dirname "$0")/session_lib.sh" wine-session
 probe() { "$WINE" "$probe" "$TITLE" 2>/dev/null | tr -d '\r'; }
 # shows LINE: the probe's report holds LINE (a control's class, place,
@@ -26,6 +27,7 @@ accessible() { "$WINE" "$probe" --accessible "$TITLE" 2>/dev/null | tr -d '\r'; 
 reads() { accessible | grep -xF "$1" >/dev/null; }
 has_window() { [ -n "$(window_id)" ]; }
 # The window as Windows sees it: there, even when minimised (unmapped in X).
+# shellcheck disable=SC2317  # called through wait_for
 has_win32_window() { probe | sed -n 1p | grep ' ' >/dev/null; }
 
 # start [START_OPTION]: starts the program (through "start /wait" with an
@@ -83,7 +85,7 @@ if start_program; then
   fi
   name=$(xdotool getwindowname "$(window_id)")
   if [ "$name" = "$TITLE" ]; then ok "title $TITLE"; else fail "title '$name'"; fi
-  wait_for 10 shows "Edit 80 16 0 A" && wait_for 10 shows "Button 224 32 1 OK" || fail "start values: $(probe)"
+  { wait_for 10 shows "Edit 80 16 0 A" && wait_for 10 shows "Button 224 32 1 OK"; } || fail "start values: $(probe)"
   # The arrow pairs' names, as another process (a screen reader) reads them.
   if wait_for 10 shows "msctls_updown32 104 16 1 Plaintext" && wait_for 10 shows "msctls_updown32 104 72 1 Key"; then
     ok "the arrow pairs are named Plaintext and Key"

@@ -37,9 +37,7 @@ class TAnnouncer : public QLabel {
 // assistive technology go the way of the user's arrow presses.
 // Qt 6.4's AT-SPI bridge carries no value text, so the letter is also the
 // arrows' one-character text (AT-SPI's Text interface), beside the number.
-class TUpDownAccessible : public QAccessibleWidget,
-                          public QAccessibleValueInterface,
-                          public QAccessibleTextInterface {
+class TUpDownAccessible : public QAccessibleWidget, public QAccessibleValueInterface, public QAccessibleTextInterface {
  public:
   explicit TUpDownAccessible(TUpDownWidget* widget);
 

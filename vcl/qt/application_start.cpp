@@ -46,9 +46,9 @@ const char* PluginPackage(const QString& plugin) {
     const char* Plugin;
     const char* Package;
   } packages[] = {
-      {"wayland", "qt6-wayland"},   {"wayland-egl", "qt6-wayland"}, {"xcb", "libqt6gui6"},
-      {"offscreen", "libqt6gui6"},  {"minimal", "libqt6gui6"},      {"linuxfb", "libqt6gui6"},
-      {"vkkhrdisplay", "libqt6gui6"}, {"eglfs", "libqt6opengl6"},   {"minimalegl", "libqt6opengl6"},
+      {"wayland", "qt6-wayland"},     {"wayland-egl", "qt6-wayland"}, {"xcb", "libqt6gui6"},
+      {"offscreen", "libqt6gui6"},    {"minimal", "libqt6gui6"},      {"linuxfb", "libqt6gui6"},
+      {"vkkhrdisplay", "libqt6gui6"}, {"eglfs", "libqt6opengl6"},     {"minimalegl", "libqt6opengl6"},
       {"vnc", "qt6-qpa-plugins"},
   };
   for (const auto& p : packages)

@@ -62,9 +62,7 @@ std::optional<std::string> TQtBackend::Resource(std::string_view name) const {
 
 std::string TQtBackend::ExecutablePath() const { return QCoreApplication::applicationFilePath().toStdString(); }
 
-TShowState TQtBackend::LaunchShowState() const {
-  return FLaunchShowState ? FLaunchShowState() : TShowState::Normal;
-}
+TShowState TQtBackend::LaunchShowState() const { return FLaunchShowState ? FLaunchShowState() : TShowState::Normal; }
 
 void TQtBackend::RunLoop() { QApplication::exec(); }
 

@@ -53,8 +53,10 @@ QIcon StockIcon(TBitBtnKind kind) {
     const QString file = base + QLatin1String(suffix);
     icon.addPixmap(QPixmap(file + QStringLiteral(".xpm")), mode);
     const QPixmap sharp(file + QStringLiteral("@2x.xpm"));
-    QPixmap between = QPixmap::fromImage(sharp.toImage().convertToFormat(QImage::Format_ARGB32).scaled(
-        sharp.size() * 3 / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    QPixmap between =
+        QPixmap::fromImage(sharp.toImage()
+                               .convertToFormat(QImage::Format_ARGB32)
+                               .scaled(sharp.size() * 3 / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     between.setDevicePixelRatio(1.5);
     icon.addPixmap(between, mode);
     QPixmap twice = sharp;
@@ -67,8 +69,7 @@ QIcon StockIcon(TBitBtnKind kind) {
 }  // namespace
 
 TQtBitBtnPeer::TQtBitBtnPeer(TQtBackend& backend, TBitBtn& control)
-    : TQtPeerOf(backend, control,
-                new TBitBtnWidget(ParentWidget(control), [this](int key) {  // owned by this peer
+    : TQtPeerOf(backend, control, new TBitBtnWidget(ParentWidget(control), [this](int key) {  // owned by this peer
                   Backend().Deliver([this, key] {
                     if (TForm* form = GetParentForm(Button())) form->KeyDown(static_cast<TKey>(key), ssAlt);
                   });

@@ -13,8 +13,8 @@ void InstallFontSubstitutes() {
     const char* Face;
     const char* With;
   };
-  static constexpr TSubstitute kSubstitutes[] = {
-      {"MS Sans Serif", "Liberation Sans"}, {"Courier New", "Liberation Mono"}};
+  static constexpr TSubstitute kSubstitutes[] = {{"MS Sans Serif", "Liberation Sans"},
+                                                 {"Courier New", "Liberation Mono"}};
   // hasFamily, unlike listing the families, does not load every face's styles.
   for (const TSubstitute& s : kSubstitutes)
     if (!QFontDatabase::hasFamily(QLatin1String(s.Face)))

@@ -21,15 +21,23 @@ namespace {
 TKey FormKey(const QKeyEvent& event) {
   switch (event.key()) {
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return vkTab;
+    case Qt::Key_Backtab:
+      return vkTab;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return vkReturn;
-    case Qt::Key_Up: return vkUp;
-    case Qt::Key_Down: return vkDown;
-    case Qt::Key_Home: return vkHome;
-    case Qt::Key_End: return vkEnd;
-    case Qt::Key_Escape: return vkEscape;
-    default: break;
+    case Qt::Key_Enter:
+      return vkReturn;
+    case Qt::Key_Up:
+      return vkUp;
+    case Qt::Key_Down:
+      return vkDown;
+    case Qt::Key_Home:
+      return vkHome;
+    case Qt::Key_End:
+      return vkEnd;
+    case Qt::Key_Escape:
+      return vkEscape;
+    default:
+      break;
   }
   if (event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z) return static_cast<TKey>(event.key());
   if (event.key() >= Qt::Key_0 && event.key() <= Qt::Key_9) return static_cast<TKey>(event.key());
@@ -65,8 +73,7 @@ TFormWindow::TFormWindow(TQtFormPeer& peer) : QWidget(nullptr), FPeer(peer) {
 }
 
 bool TFormWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress || !watched->isWidgetType() ||
-      static_cast<QWidget*>(watched)->window() != this)
+  if (event->type() != QEvent::KeyPress || !watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this)
     return false;
   auto* key = static_cast<QKeyEvent*>(event);
   const TKey formKey = FormKey(*key);
@@ -94,7 +101,7 @@ bool TFormWindow::event(QEvent* event) {
 
 TQtFormPeer::TQtFormPeer(TQtBackend& backend, TForm& form)
     : TQtPeerOf(backend, form, new TFormWindow(*this)),  // a top-level window, owned by this peer
-      FAnnouncer(new TAnnouncer(Widget())) {               // owned by the window
+      FAnnouncer(new TAnnouncer(Widget())) {             // owned by the window
   SyncAll();
 }
 
@@ -112,8 +119,7 @@ void TQtFormPeer::Sync(TChange what) {
       (target ? target : w)->setFocus(Qt::OtherFocusReason);
       break;
     }
-    case TChange::Bounds:
-    {
+    case TChange::Bounds: {
       // move() places the frame; resize() sizes the inside. Until the
       // window system reports a frame, the inside leaves room for the
       // designed one: where a compositor draws the frame without saying

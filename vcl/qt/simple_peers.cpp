@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-
 namespace vcl::qt {
 
 TQtPanelPeer::TQtPanelPeer(TQtBackend& backend, TPanel& control)
@@ -44,9 +43,7 @@ void TQtLabelPeer::Sync(TChange what) {
   static_cast<QLabel*>(Widget())->setBuddy(peer ? peer->Widget() : nullptr);
 }
 
-void TQtLabelPeer::SyncText() {
-  static_cast<QLabel*>(Widget())->setText(QString::fromStdString(Control().Caption()));
-}
+void TQtLabelPeer::SyncText() { static_cast<QLabel*>(Widget())->setText(QString::fromStdString(Control().Caption())); }
 
 void TQtLabelPeer::ApplyAutoSize() {
   QWidget* w = Widget();

@@ -20,9 +20,7 @@ void SetAttribute(val element, const char* name, const std::string& value) {
   element.call<void>("setAttribute", std::string(name), value);
 }
 
-void RemoveAttribute(val element, const char* name) {
-  element.call<void>("removeAttribute", std::string(name));
-}
+void RemoveAttribute(val element, const char* name) { element.call<void>("removeAttribute", std::string(name)); }
 
 namespace {
 

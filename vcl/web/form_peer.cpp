@@ -83,7 +83,9 @@ TWebFormPeer::TWebFormPeer(TWebBackend& backend, TForm& form)
   SetAttribute(frame, "aria-labelledby", ElementId(form) + "-caption");
   FCloseBox.set("type", "button");
   FCloseBox.set("tabIndex", -1);  // a title bar's box is not in the window's tab order
-  SetAttribute(FCloseBox, "aria-label", "Fenster schlie\xC3\x9F" "en");
+  SetAttribute(FCloseBox, "aria-label",
+               "Fenster schlie\xC3\x9F"
+               "en");
   FCloseBox.set("innerHTML",
                 "<svg viewBox=\"0 0 8 8\" width=\"8\" height=\"8\" aria-hidden=\"true\" focusable=\"false\">"
                 "<path d=\"M0 0L8 8M8 0L0 8\" stroke=\"currentColor\" stroke-width=\"1.6\"/></svg>");
@@ -93,7 +95,8 @@ TWebFormPeer::TWebFormPeer(TWebBackend& backend, TForm& form)
   frame.call<void>("appendChild", FClient);
   FLive = std::make_unique<TLiveRegion>(frame);
 
-  Listen(frame, "keydown", [this](const val& event) { KeyDown(event); }, true);
+  Listen(
+      frame, "keydown", [this](const val& event) { KeyDown(event); }, true);
   Listen(frame, "focusin", [this](const val& event) { FocusIn(event); });
   Listen(frame, "mousedown", [this](const val& event) { MouseDown(event); });
   Listen(FCloseBox, "click", [this](const val&) { Deliver([this] { Form().Close(); }); });
@@ -101,11 +104,10 @@ TWebFormPeer::TWebFormPeer(TWebBackend& backend, TForm& form)
     if (FVisible) Place();
   });
   // The palette turned dark or light: fixed colours are kept legible on it.
-  Listen(val::global("matchMedia")(std::string("(prefers-color-scheme: dark)")), "change",
-         [this](const val&) {
-           Sync(TChange::Font);
-           Recolour(Form());
-         });
+  Listen(val::global("matchMedia")(std::string("(prefers-color-scheme: dark)")), "change", [this](const val&) {
+    Sync(TChange::Font);
+    Recolour(Form());
+  });
   SyncAll();
 }
 
@@ -247,8 +249,7 @@ TWinControl* TWebFormPeer::ControlAt(val node) const {
   TWinControl* owner = nullptr;
   // The innermost control whose element holds the node.
   for (TWinControl* control : Form().FocusChain(true))
-    if (TWebPeer* peer = TWebPeer::Of(*control); peer && peer->Element().call<bool>("contains", node))
-      owner = control;
+    if (TWebPeer* peer = TWebPeer::Of(*control); peer && peer->Element().call<bool>("contains", node)) owner = control;
   return owner;
 }
 

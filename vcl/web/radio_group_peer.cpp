@@ -24,7 +24,7 @@ val TWebRadioGroupPeer::FocusTarget() const {
   if (FInputs.empty()) return val::undefined();
   const int index = Group().ItemIndex();
   return index >= 0 && index < static_cast<int>(FInputs.size()) ? FInputs[static_cast<std::size_t>(index)]
-                                                                   : FInputs.front();
+                                                                : FInputs.front();
 }
 
 void TWebRadioGroupPeer::SyncText() { FLegend.set("textContent", Control().Caption()); }

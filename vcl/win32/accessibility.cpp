@@ -99,7 +99,8 @@ class TAccessibleControl final : public IAccessible {
     const TControl* control = Self(child);
     if (!control || !role) return FInner->get_accRole(child, role);
     role->vt = VT_I4;
-    role->lVal = AccessibleInfo(*control).Role == TAccessibleRole::SpinButton ? ROLE_SYSTEM_SPINBUTTON : ROLE_SYSTEM_TEXT;
+    role->lVal =
+        AccessibleInfo(*control).Role == TAccessibleRole::SpinButton ? ROLE_SYSTEM_SPINBUTTON : ROLE_SYSTEM_TEXT;
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {

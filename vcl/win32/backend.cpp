@@ -78,14 +78,17 @@ TShowState TWin32Backend::LaunchShowState() const {
   GetStartupInfoW(&info);
   if (!(info.dwFlags & STARTF_USESHOWWINDOW)) return TShowState::Normal;
   switch (info.wShowWindow) {
-    case SW_SHOWMAXIMIZED: return TShowState::Maximized;
+    case SW_SHOWMAXIMIZED:
+      return TShowState::Maximized;
     // Every way of asking for a minimised start ("start /min" asks with
     // SW_SHOWMINIMIZED): the window starts minimised, and not active.
     case SW_SHOWMINNOACTIVE:
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
-    case SW_FORCEMINIMIZE: return TShowState::MinimizedInactive;
-    default: return TShowState::Normal;
+    case SW_FORCEMINIMIZE:
+      return TShowState::MinimizedInactive;
+    default:
+      return TShowState::Normal;
   }
 }
 

@@ -22,4 +22,3 @@ extern "C" char* __wrap___cxa_demangle(const char*, char*, std::size_t*, int* st
   if (status) *status = -2;  // "not a valid name": the caller shows it as it is
   return nullptr;
 }
-

@@ -23,8 +23,8 @@ HFONT CreateFontFor(const TFont& font, UINT dpi) {
   // cell's: the same convention as the layout's, in designed pixels.
   return CreateFontW(Scaled(font.Height(), dpi), 0, 0, 0, (style & FontStyleBit(fsBold)) ? FW_BOLD : FW_NORMAL,
                      (style & FontStyleBit(fsItalic)) != 0, (style & FontStyleBit(fsUnderline)) != 0,
-                     (style & FontStyleBit(fsStrikeOut)) != 0, font.Charset(), OUT_DEFAULT_PRECIS,
-                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+                     (style & FontStyleBit(fsStrikeOut)) != 0, font.Charset(), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                     DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
 }
 
 bool HighContrast() {

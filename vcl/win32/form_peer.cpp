@@ -151,8 +151,8 @@ void TWin32FormPeer::ShowIcons() {
   // this DPI, where the program carries one.
   const int sizes[2] = {SystemMetric(SM_CXSMICON, FDpi), SystemMetric(SM_CXICON, FDpi)};
   for (int kind : {ICON_SMALL, ICON_BIG}) {
-    HICON icon = static_cast<HICON>(
-        LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, sizes[kind], sizes[kind], 0));
+    HICON icon =
+        static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, sizes[kind], sizes[kind], 0));
     if (!icon) return;
     SendMessageW(Handle(), WM_SETICON, static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(icon));
     if (FIcons[kind]) DestroyIcon(FIcons[kind]);
@@ -207,8 +207,8 @@ LRESULT TWin32FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
     case WM_NEXTDLGCTL: {
       // What the dialog navigation asks of a dialog for the arrow keys
       // among radio items.
-      HWND target = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam)
-                                   : GetNextDlgTabItem(window, GetFocus(), wParam != 0);
+      HWND target =
+          LOWORD(lParam) ? reinterpret_cast<HWND>(wParam) : GetNextDlgTabItem(window, GetFocus(), wParam != 0);
       if (target) SetFocus(target);
       return 0;
     }
@@ -323,10 +323,10 @@ void TWin32FormPeer::KeepFrameOnScreen() {
   if (!GetMonitorInfoW(MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor)) return;
   const RECT& work = monitor.rcWork;
   const TRect now{frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top};
-  const TRect placed =
-      KeepOnScreen(now, {work.left, work.top, work.right - work.left, work.bottom - work.top});
+  const TRect placed = KeepOnScreen(now, {work.left, work.top, work.right - work.left, work.bottom - work.top});
   if (placed != now)
-    SetWindowPos(Handle(), nullptr, placed.Left, placed.Top, placed.Width, placed.Height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(Handle(), nullptr, placed.Left, placed.Top, placed.Width, placed.Height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TWin32FormPeer::Show(bool maximized, bool minimized) {

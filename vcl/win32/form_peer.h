@@ -62,7 +62,7 @@ class TWin32FormPeer : public TWin32PeerOf<TFormPeer> {
   std::unique_ptr<TAnnouncer> FAnnouncer;
   UINT FDpi = 0;
   bool FUserSized = false;  // the user has dragged the frame to a size of their own
-  HICON FIcons[2] = {};  // ICON_SMALL, ICON_BIG: the window's own, at its DPI
+  HICON FIcons[2] = {};     // ICON_SMALL, ICON_BIG: the window's own, at its DPI
   // Alt with a letter pressed a button: the Alt key's release must not
   // then open the system menu.
   bool FAcceleratorUsed = false;

@@ -148,8 +148,8 @@ void TWin32Peer::Hook(HWND window, TMessageHook hook) {
   TWin32Peer* peer = Of(window);
   if (!peer || window != peer->FHandle) return;
   if (!peer->FNativeProc)
-    peer->FNativeProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HookProc)));
+    peer->FNativeProc =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HookProc)));
   peer->FHooks.push_back(hook);
 }
 
@@ -177,7 +177,8 @@ HWND TWin32Peer::CreateChild(TWin32Backend& backend, const TControl& control, co
   HWND parentWindow = parent ? parent->Container() : nullptr;
   if (!control.Enabled()) style |= WS_DISABLED;
   if (control.Visible()) style |= WS_VISIBLE;
-  const TRect at = win32::Scaled({control.Left(), control.Top(), control.Width(), control.Height()}, DpiOf(parentWindow));
+  const TRect at =
+      win32::Scaled({control.Left(), control.Top(), control.Width(), control.Height()}, DpiOf(parentWindow));
   return MakeWindow(control, exStyle, windowClass, text.c_str(), WS_CHILD | style, at, parentWindow,
                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(backend.NextControlId())));
 }

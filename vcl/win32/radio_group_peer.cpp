@@ -83,7 +83,8 @@ void TWin32RadioGroupPeer::PlaceItems() {
   for (int i = 0; i < count; ++i) {
     HWND item = FItems[static_cast<std::size_t>(i)];
     const TRect at{Scaled(8), top + i * rowHeight, static_cast<int>(box.right) - Scaled(16), rowHeight};
-    if (PlacedAt(item) != at) SetWindowPos(item, nullptr, at.Left, at.Top, at.Width, at.Height, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (PlacedAt(item) != at)
+      SetWindowPos(item, nullptr, at.Left, at.Top, at.Width, at.Height, SWP_NOZORDER | SWP_NOACTIVATE);
   }
 }
 

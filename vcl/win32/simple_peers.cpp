@@ -11,9 +11,9 @@ const wchar_t* const TWin32PanelPeer::kClassName = L"VclPanel";
 
 TWin32PanelPeer::TWin32PanelPeer(TWin32Backend& backend, TPanel& control)
     // A container for the dialog navigation: the arrow keys walk into its children.
-    : TWin32PeerOf(backend, control,
-                   CreateChild(backend, control, kClassName, MarkedCaption(control), WS_CLIPCHILDREN,
-                               WS_EX_CONTROLPARENT)) {
+    : TWin32PeerOf(
+          backend, control,
+          CreateChild(backend, control, kClassName, MarkedCaption(control), WS_CLIPCHILDREN, WS_EX_CONTROLPARENT)) {
   SyncAll();
 }
 
@@ -113,9 +113,9 @@ void TWin32LabelPeer::ApplyAutoSize() {
 }
 
 TWin32EditPeer::TWin32EditPeer(TWin32Backend& backend, TEdit& control)
-    : TWin32PeerOf(backend, control,
-                   CreateChild(backend, control, L"EDIT", Widen(control.Text()), ES_LEFT | ES_AUTOHSCROLL,
-                               WS_EX_CLIENTEDGE)) {
+    : TWin32PeerOf(
+          backend, control,
+          CreateChild(backend, control, L"EDIT", Widen(control.Text()), ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE)) {
   AnswerForControl(Handle(), control, false);
   SyncAll();
 }

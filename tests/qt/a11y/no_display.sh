@@ -6,7 +6,8 @@
 # usage: no_display.sh PATH_TO_CAESAR
 set -u -o pipefail
 app=${1:?usage: no_display.sh PATH_TO_CAESAR}
-readonly xsession=$(dirname "$0")/../../support/xsession.py
+xsession=$(dirname "$0")/../../support/xsession.py
+readonly xsession
 work=$(mktemp -d "${TMPDIR:-/tmp}/caesar-nodisplay.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 passed=0 failed=0

@@ -5,7 +5,7 @@
 #
 # usage: scale_fit.sh PATH_TO_CAESAR
 app=${1:?usage: scale_fit.sh PATH_TO_CAESAR}
-# shellcheck source=x_start.sh
+# shellcheck source=tests/qt/a11y/x_start.sh
 . "$(dirname "$0")/x_start.sh"
 
 # placed SCALE: waits (10 s) until the frame has its final place; prints it.

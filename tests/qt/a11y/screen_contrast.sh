@@ -6,7 +6,7 @@
 #
 # usage: screen_contrast.sh PATH_TO_CAESAR
 app=${1:?usage: screen_contrast.sh PATH_TO_CAESAR}
-# shellcheck source=x_start.sh
+# shellcheck source=tests/qt/a11y/x_start.sh
 . "$(dirname "$0")/x_start.sh"
 readonly measure=$here/contrast.py
 
@@ -38,6 +38,7 @@ await_ring() {
   echo "$r"
 }
 
+# shellcheck disable=SC2119  # no environment of its own for the program
 start_app || { finish; exit 1; }
 xdotool mousemove 2 2  # no hover look anywhere
 expect "at start the first arrow pair has the keyboard focus" 'spin button:Plaintext' focused yes

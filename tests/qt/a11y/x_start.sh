@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the accessibility tests, which run on the X server and window
 # manager that tests/support/xsession.py starts for them (DISPLAY): the
 # program started the way session.sh starts it (a session bus of its own with
@@ -13,6 +14,7 @@ set -u -o pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 readonly reader=$here/../x11/atspi_read.py
 readonly xsession=$here/../../support/xsession.py
+# shellcheck disable=SC2154  # the test sets app
 [ -x "$app" ] || { echo "FAIL: $app is not an executable"; exit 1; }
 [ -n "${DISPLAY:-}" ] || { echo "FAIL: no DISPLAY (run it under tests/support/xsession.py run)"; exit 1; }
 for tool in xdotool wmctrl xwininfo xprop import convert setsid dbus-daemon dbus-send; do
@@ -85,6 +87,7 @@ start_app() {
     return 1
   fi
   local _w _h
+  # shellcheck disable=SC2034  # cx and cy are the tests'
   read -r cx cy _w _h < <(geometry "$win")
   expect "the window is on the accessibility bus" 'push button:OK' enabled yes
 }

@@ -20,8 +20,8 @@ done
 # colour of a fully transparent pixel does not count.
 failed=0
 for bg in '#FF00FF' '#00FF00'; do
-  convert "$xpm" -background "$bg" -flatten "$tmp/xpm.png" &&
-    convert "$png" -background "$bg" -flatten "$tmp/png.png" || { echo "FAIL: cannot convert the icons"; exit 1; }
+  { convert "$xpm" -background "$bg" -flatten "$tmp/xpm.png" &&
+    convert "$png" -background "$bg" -flatten "$tmp/png.png"; } || { echo "FAIL: cannot convert the icons"; exit 1; }
   out=$(compare -metric AE "$tmp/xpm.png" "$tmp/png.png" null: 2>&1); rc=$?
   if [ "$rc" -eq 0 ] && [ "$out" = 0 ]; then
     echo "ok:   over $bg the 32 px PNG shows what the XPM shows"

@@ -75,6 +75,7 @@ if [ -f "$prefix/$desktop" ]; then
   missing=$(for n in "${sizes[@]}"; do
     [ -f "$prefix/share/icons/hicolor/${n}x${n}/apps/$icon_name.png" ] || echo "${n}x${n}"
   done; [ -f "$prefix/share/icons/hicolor/scalable/apps/$icon_name.svg" ] || echo scalable)
+  # shellcheck disable=SC2086,SC2116  # echo puts the sizes on one line
   if [ -n "$icon_name" ] && [ -z "$missing" ]; then
     pass "Icon=$icon_name is in the hicolor theme at every size"
   else fail "Icon=$icon_name is missing from the hicolor theme at: $(echo $missing)"; fi

@@ -9,7 +9,8 @@
 set -u -o pipefail
 app=${1:?usage: no_window_manager.sh PATH_TO_CAESAR}
 [ -x "$app" ] || { echo "FAIL: $app is not an executable"; exit 1; }
-readonly xsession=$(dirname "$0")/../../support/xsession.py
+xsession=$(dirname "$0")/../../support/xsession.py
+readonly xsession
 [ -n "${DISPLAY:-}" ] || { echo "FAIL: no DISPLAY (run it under tests/support/xsession.py run --no-wm)"; exit 1; }
 for tool in xdotool xwininfo setsid; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (bash tools/setup.sh installs it)"; exit 1; }
