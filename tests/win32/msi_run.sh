@@ -181,18 +181,24 @@ if probe products "$upgrade_code" | grep -qxF "VersionString $newer"; then ok "$
 # shows it in a box of its own.
 rm -f "$tmp/exit"
 ( "$WINE" msiexec /i "$(windows_path "$old_msi")" /qb >/dev/null 2>&1; echo $? >"$tmp/exit" ) &
-any_window() { xdotool search --onlyvisible --name . 2>/dev/null | head -1; }
+# The box that says it: msiexec may show its progress window first.
+box='' box_title='' seen=''
 # shellcheck disable=SC2317  # called through wait_for
-has_any_window() { [ -n "$(any_window)" ]; }
-if wait_for 60 has_any_window && box=$(any_window) && box_title=$(xdotool getwindowname "$box"); then
-  if "$WINE" "$window_probe" "$box_title" 2>/dev/null | tr -d '\r' | grep -F " $refusal" >/dev/null; then
-    ok "msiexec /qb says in a box ($box_title): $refusal"
-  else
-    fail "the box '$box_title' says: $("$WINE" "$window_probe" "$box_title" 2>/dev/null | tr -d '\r' | tr '\n' '|')"
-  fi
+refusal_shown() {
+  local w title text
+  for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+    title=$(xdotool getwindowname "$w" 2>/dev/null) || continue
+    text=$("$WINE" "$window_probe" "$title" 2>/dev/null | tr -d '\r' | tr '\n' '|')
+    seen="$title: $text"
+    if echo "$text" | grep -F " $refusal" >/dev/null; then box=$w box_title=$title; return 0; fi
+  done
+  return 1
+}
+if wait_for 60 refusal_shown; then
+  ok "msiexec /qb says in a box ($box_title): $refusal"
   xdotool windowactivate --sync "$box" key Return 2>/dev/null
 else
-  fail "msiexec /qb showed no message"
+  fail "msiexec /qb showed no box with its message; the last window seen: ${seen:-none}"
 fi
 if wait_for 30 test -s "$tmp/exit"; then
   if [ "$(cat "$tmp/exit")" != 0 ]; then ok "and refuses it too (exit code $(cat "$tmp/exit"))"; else
