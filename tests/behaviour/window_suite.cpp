@@ -43,6 +43,7 @@ struct TPlace {
   const char* Control;
   TDriver::TRect Bounds;
 };
+void PrintTo(const TPlace& c, std::ostream* os) { *os << c.Control; }
 class CipherWindowPlaces : public CipherWindow, public testing::WithParamInterface<TPlace> {};
 
 // Where the control is shown, against the designed numbers at the
@@ -105,6 +106,7 @@ struct TSteps {
   const char* Shift;
   int Events;
 };
+void PrintTo(const TSteps& c, std::ostream* os) { *os << c.Name; }
 class CipherWindowSteps : public CipherWindow, public testing::WithParamInterface<TSteps> {};
 
 TEST_P(CipherWindowSteps, ArrowsStepTheLettersWithinTheAlphabet) {
@@ -371,6 +373,7 @@ struct TClosePath {
   const char* How;
   bool Armed;
 };
+void PrintTo(const TClosePath& c, std::ostream* os) { *os << c.Name; }
 class CipherWindowClosing : public CipherWindow, public testing::WithParamInterface<TClosePath> {};
 
 TEST_P(CipherWindowClosing, CloseEndsTheProgramWhateverTheStateOfOk) {

@@ -161,6 +161,7 @@ struct TArrowCase {
   int Expected;
   bool Event;
 };
+void PrintTo(const TArrowCase& c, std::ostream* os) { *os << c.Name; }
 class UpDownRules : public testing::TestWithParam<TArrowCase> {};
 
 TEST_P(UpDownRules, OneStepWithinTheRangeAndAnEventOnlyForAChange) {
@@ -372,6 +373,7 @@ struct TTitleCase {
   const char* Path;
   const char* Title;
 };
+void PrintTo(const TTitleCase& c, std::ostream* os) { *os << c.Name; }
 class DefaultTitles : public testing::TestWithParam<TTitleCase> {};
 
 TEST_P(DefaultTitles, IsTheProgramsNameAsAWord) { EXPECT_EQ(vcl::DefaultTitle(GetParam().Path), GetParam().Title); }

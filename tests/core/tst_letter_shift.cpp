@@ -13,6 +13,7 @@ struct TShiftCase {
   TCipherDirection Direction;
   char Expected;
 };
+void PrintTo(const TShiftCase& c, std::ostream* os) { *os << c.Name; }
 
 class LetterShift : public testing::TestWithParam<TShiftCase> {};
 

@@ -222,6 +222,7 @@ struct TMarks {
   const char* Underlined;  // "" for none
   const char* Shortcut;    // "" for none
 };
+void PrintTo(const TMarks& c, std::ostream* os) { *os << c.Name; }
 class WebCaptionMarks : public CipherWindow, public testing::WithParamInterface<TMarks> {};
 
 // Exactly the character the form presses with Alt is underlined, and
@@ -303,6 +304,7 @@ struct TOkPath {
   const char* How;
   const char* FocusAfter;  // where the focus is once OK has greyed itself
 };
+void PrintTo(const TOkPath& c, std::ostream* os) { *os << c.How; }
 class WebAnnouncement : public CipherWindow, public testing::WithParamInterface<TOkPath> {
  protected:
   void TearDown() override {
@@ -368,6 +370,7 @@ struct TKeyCase {
   const char* PageKey;  // the key as the page names it
   bool Used;
 };
+void PrintTo(const TKeyCase& c, std::ostream* os) { *os << c.Name; }
 class WebKeys : public CipherWindow, public testing::WithParamInterface<TKeyCase> {
  protected:
   void TearDown() override {
