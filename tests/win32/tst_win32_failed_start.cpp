@@ -204,7 +204,6 @@ struct TRefusedCase {
   // What the message starts with: the control, then the class of window.
   const char* Names;
 };
-void PrintTo(const TRefusedCase& c, std::ostream* os) { *os << c.Name; }
 std::ostream& operator<<(std::ostream& out, const TRefusedCase& c) { return out << c.Name; }
 
 class FailedStart : public testing::TestWithParam<TRefusedCase> {};
