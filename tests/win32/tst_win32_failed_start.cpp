@@ -59,12 +59,12 @@ LRESULT CALLBACK RefuseWindow(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-int RunRefusing(const std::wstring& spec, DWORD error) {
+int RunRefusing(const std::wstring& refusal, DWORD error) {
   gRefusal.Error = error;
-  const auto colon = spec.find(L':');
-  gRefusal.Class = spec.substr(0, colon);
+  const auto colon = refusal.find(L':');
+  gRefusal.Class = refusal.substr(0, colon);
   if (colon != std::wstring::npos) {
-    gRefusal.Text = spec.substr(colon + 1);
+    gRefusal.Text = refusal.substr(colon + 1);
     gRefusal.HasText = true;
   }
   HHOOK hook = SetWindowsHookExW(WH_CBT, RefuseWindow, nullptr, GetCurrentThreadId());
