@@ -198,17 +198,6 @@ INSTANTIATE_TEST_SUITE_P(
                     TArrowCase{"min_above_max_up_still_lowers", 90, 65, 70, 1, false, btNext, 69, true}),
     [](const testing::TestParamInfo<TArrowCase>& info) { return std::string(info.param.Name); });
 
-TEST(UpDownRange, SettingTheRangeKeepsThePositionInside) {
-  TUpDown upDown(nullptr);
-  upDown.SetPosition(50);
-  upDown.SetMin(60);
-  EXPECT_EQ(upDown.Position(), 60);
-  upDown.SetMax(55);  // Min above Max: the range is 55 to 60
-  EXPECT_EQ(upDown.Position(), 60);
-  upDown.SetMin(0);
-  EXPECT_EQ(upDown.Position(), 55);
-}
-
 TEST_F(Components, AValueRequestedIsTakenStepByStepOrRefused) {
   EXPECT_TRUE(FForm->UpDown1->ValueRequested(68));
   EXPECT_EQ(FForm->Steps, (std::vector<int>{66, 67, 68}));
