@@ -57,6 +57,9 @@ class TDriver {
   // buttons, group boxes), the window's title for "Form1".
   virtual std::string Text(const std::string& control) = 0;
   virtual bool Enabled(const std::string& control) = 0;
+  // Whether a button shows the default frame, the look of the button that
+  // Enter presses, as the platform draws it.
+  virtual bool DefaultFrame(const std::string& button) = 0;
   // The checked item of a radio group, or -1.
   virtual int CheckedItem(const std::string& radioGroup) = 0;
   // The control with the keyboard focus: its name (the radio group's for

@@ -2,7 +2,9 @@
 // driver stands for.
 
 #include <cmath>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "caesar/caesar.h"
 #include "vcl/application.h"
@@ -83,18 +85,42 @@ TEST_F(CipherWindow, DisplayBoxesNeverTakeTheFocus) {
     D().Click(box);
     EXPECT_NE(D().Focused(), box);
   }
+  // Clicked or not, the arrows still hold the focus they started with.
+  EXPECT_EQ(D().Focused(), "UpDown1");
+}
+
+struct TRound {
+  const char* Name;
+  TShiftState Shift;
+  std::vector<std::string> Stops;  // from the first arrow pair on, back to it
+};
+void PrintTo(const TRound& c, std::ostream* os) { *os << c.Name; }
+class CipherWindowRounds : public CipherWindow, public testing::WithParamInterface<TRound> {};
+
+// Tab goes round the arrows, the direction and the three buttons, in that
+// order, and Shift+Tab the other way; twice round, never to a display box.
+TEST_P(CipherWindowRounds, TabGoesRoundTheStops) {
+  const TRound& c = GetParam();
+  ASSERT_TRUE(D().WaitUntil([&] { return D().Focused() == "UpDown1"; })) << "focus on " << D().Focused();
   std::vector<std::string> reached;
-  for (int i = 0; i < 12; ++i) {
-    D().Key(vkTab);
+  for (std::size_t i = 0; i < 2 * c.Stops.size(); ++i) {
+    D().Key(vkTab, c.Shift);
     const std::string focused = D().Focused();
     for (const char* box : kDisplayBoxes) ASSERT_NE(focused, box) << "a display box took the focus";
     reached.push_back(focused);
   }
-  // Tab goes round the arrows, the direction and the three buttons, in that order.
-  const std::vector<std::string> round = {"UpDown2", "RadioGroup1", "BitBtn1", "BitBtn2", "BitBtn3", "UpDown1"};
-  EXPECT_EQ(std::vector<std::string>(reached.begin(), reached.begin() + 6), round);
-  EXPECT_EQ(std::vector<std::string>(reached.begin() + 6, reached.end()), round);
+  const std::size_t n = c.Stops.size();
+  EXPECT_EQ(std::vector<std::string>(reached.begin(), reached.begin() + n), c.Stops);
+  EXPECT_EQ(std::vector<std::string>(reached.begin() + n, reached.end()), c.Stops);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Tab, CipherWindowRounds,
+    testing::Values(TRound{"forward", 0, {"UpDown2", "RadioGroup1", "BitBtn1", "BitBtn2", "BitBtn3", "UpDown1"}},
+                    // Shift comes from the keyboard's state, as the platform keeps it.
+                    TRound{
+                        "backward", ssShift, {"BitBtn3", "BitBtn2", "BitBtn1", "RadioGroup1", "UpDown2", "UpDown1"}}),
+    [](const testing::TestParamInfo<TRound>& info) { return std::string(info.param.Name); });
 
 struct TSteps {
   const char* Name;
@@ -311,62 +337,162 @@ TEST_F(CipherWindow, EnterOnRetryPressesRetryNotOk) {
   EXPECT_TRUE(Shows(expected));
 }
 
-// After OK disarms itself the focus rests on the window; Tab goes on from
-// where it was, to Retry, and Enter before that presses nothing.
-class CipherWindowAfterOk : public CipherWindow, public testing::WithParamInterface<const char*> {};
+struct TAfterOk {
+  const char* Name;
+  const char* How;  // how OK is pressed
+  TShiftState Shift;
+  const char* Reaches;
+};
+void PrintTo(const TAfterOk& c, std::ostream* os) { *os << c.Name; }
+class CipherWindowAfterOk : public CipherWindow, public testing::WithParamInterface<TAfterOk> {};
 
-TEST_P(CipherWindowAfterOk, TabGoesOnToRetry) {
-  ASSERT_TRUE(Press("BitBtn1", GetParam()));
+// After OK disarms itself the focus rests on the window; Tab and Shift+Tab
+// go on from where it was, to Retry or back to the direction, and Enter
+// before that presses nothing.
+TEST_P(CipherWindowAfterOk, TabGoesOnFromOk) {
+  const TAfterOk& c = GetParam();
+  ASSERT_TRUE(Press("BitBtn1", c.How));
   TShown expected = AtStart();
   expected.OkEnabled = false;
   ASSERT_TRUE(Shows(expected));
+  ASSERT_EQ(D().Focused(), "");
   D().Key(vkReturn);  // nothing has the focus and OK is greyed: nothing happens
-  D().Key(vkTab);
-  ASSERT_TRUE(D().WaitUntil([&] { return D().Focused() == "BitBtn2"; })) << "focus on " << D().Focused();
+  D().Key(vkTab, c.Shift);
+  ASSERT_TRUE(D().WaitUntil([&] { return D().Focused() == c.Reaches; })) << "focus on " << D().Focused();
   EXPECT_TRUE(Shows(expected));
-  D().Key(vkReturn);  // Retry
-  expected.OkEnabled = true;
-  EXPECT_TRUE(Shows(expected));
+  if (std::string(c.Reaches) == "BitBtn2") {
+    D().Key(vkReturn);  // Retry
+    expected.OkEnabled = true;
+    EXPECT_TRUE(Shows(expected));
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, CipherWindowAfterOk, testing::Values("mouse", "space", "enter"));
+INSTANTIATE_TEST_SUITE_P(Paths, CipherWindowAfterOk,
+                         testing::Values(TAfterOk{"mouse_then_tab", "mouse", 0, "BitBtn2"},
+                                         TAfterOk{"space_then_tab", "space", 0, "BitBtn2"},
+                                         TAfterOk{"enter_then_tab", "enter", 0, "BitBtn2"},
+                                         TAfterOk{"mouse_then_shift_tab", "mouse", ssShift, "RadioGroup1"},
+                                         TAfterOk{"enter_then_shift_tab", "enter", ssShift, "RadioGroup1"}),
+                         [](const testing::TestParamInfo<TAfterOk>& info) { return std::string(info.param.Name); });
+
+struct TStrayKeys {
+  const char* Name;
+  bool OkGreyed;        // OK pressed first (by Enter), so that nobody has the focus
+  const char* FocusOn;  // where Tab takes the focus before the keys, or "" to leave it
+  std::vector<TKey> Keys;
+};
+void PrintTo(const TStrayKeys& c, std::ostream* os) { *os << c.Name; }
+class CipherWindowStrayKeys : public CipherWindow, public testing::WithParamInterface<TStrayKeys> {};
 
 // A letter without Alt is no accelerator: a stray "c" leaves the window
-// open and a "w" does not arm a greyed OK, wherever the focus is.
-TEST_F(CipherWindow, PlainLettersDoNothing) {
-  ASSERT_TRUE(Press("BitBtn1", "mouse"));
+// open and a "w" does not arm a greyed OK, wherever the focus is; Esc
+// closes nothing either. The focus stays where it was.
+TEST_P(CipherWindowStrayKeys, PressNothing) {
+  const TStrayKeys& c = GetParam();
   TShown expected = AtStart();
-  expected.OkEnabled = false;
-  ASSERT_TRUE(Shows(expected));
-  int steps = 0;
-  for (const char* control : {"UpDown1", "RadioGroup1", "BitBtn2", "BitBtn3"}) {
-    ASSERT_TRUE(TabTo(control));
-    for (TKey letter : {TKey('C'), TKey('W'), TKey('S'), TKey('2')}) D().Key(letter);
-    D().ClickArrow("UpDown2", true);  // the visible change after them
-    ++steps;
-    expected.Key = std::string(1, char('C' + steps));
-    expected.Shift = std::to_string(2 + steps);
-    EXPECT_TRUE(Shows(expected)) << "letters on " << control;
-    EXPECT_TRUE(D().WindowShown()) << "letters on " << control;
-    EXPECT_EQ(D().Focused(), control);
+  if (c.OkGreyed) {
+    ASSERT_TRUE(Press("BitBtn1", "enter"));
+    expected.OkEnabled = false;
+    ASSERT_TRUE(Shows(expected));
+    ASSERT_EQ(D().Focused(), "");
   }
+  if (*c.FocusOn) {
+    ASSERT_TRUE(TabTo(c.FocusOn));
+  }
+  const std::string focus = D().Focused();
+  for (TKey key : c.Keys) D().Key(key);
+  D().ClickArrow("UpDown2", true);  // the visible change after them
+  expected.Key = "D";
+  expected.Shift = "3";
+  EXPECT_TRUE(Shows(expected));
+  EXPECT_TRUE(D().WindowShown());
+  EXPECT_FALSE(D().Application().Terminated());
+  EXPECT_EQ(D().Focused(), focus);
 }
 
-TEST_F(CipherWindow, EscapeDoesNothing) {
-  int steps = 0;
-  for (const char* control : {"UpDown1", "BitBtn1", "BitBtn3"}) {
-    ASSERT_TRUE(TabTo(control));
-    D().Key(vkEscape);
-    D().ClickArrow("UpDown2", true);
-    ++steps;
-    TShown expected = AtStart();
-    expected.Key = std::string(1, char('C' + steps));
-    expected.Shift = std::to_string(2 + steps);
-    EXPECT_TRUE(Shows(expected)) << "Esc on " << control;
-    EXPECT_TRUE(D().WindowShown());
-    EXPECT_EQ(D().Focused(), control);
+const std::vector<TKey> kLetters = {'C', 'W', 'S', '2'};
+INSTANTIATE_TEST_SUITE_P(Keys, CipherWindowStrayKeys,
+                         testing::Values(TStrayKeys{"letters_on_the_arrows", false, "UpDown1", kLetters},
+                                         TStrayKeys{"letters_on_the_direction", false, "RadioGroup1", kLetters},
+                                         TStrayKeys{"letters_on_ok", false, "BitBtn1", kLetters},
+                                         TStrayKeys{"letters_on_retry", false, "BitBtn2", kLetters},
+                                         TStrayKeys{"letters_on_close", false, "BitBtn3", kLetters},
+                                         TStrayKeys{"letters_with_ok_greyed", true, "", kLetters},
+                                         TStrayKeys{"letters_on_the_arrows_with_ok_greyed", true, "UpDown1", kLetters},
+                                         TStrayKeys{"letters_on_the_direction_with_ok_greyed", true, "RadioGroup1",
+                                                    kLetters},
+                                         TStrayKeys{"letters_on_retry_with_ok_greyed", true, "BitBtn2", kLetters},
+                                         TStrayKeys{"letters_on_close_with_ok_greyed", true, "BitBtn3", kLetters},
+                                         TStrayKeys{"escape_on_the_arrows", false, "UpDown1", {vkEscape}},
+                                         TStrayKeys{"escape_on_ok", false, "BitBtn1", {vkEscape}},
+                                         TStrayKeys{"escape_on_close", false, "BitBtn3", {vkEscape}}),
+                         [](const testing::TestParamInfo<TStrayKeys>& info) { return std::string(info.param.Name); });
+
+struct TFrame {
+  const char* Name;
+  // "tab" to Control; "back" to it by Shift+Tab from Retry; "round" to it
+  // by Tab from Close; "click" it; "grey" OK, pressed Control's way
+  // ("mouse", "enter"), so that nobody has the focus; "rearm" OK by Alt+W
+  // once greyed.
+  const char* How;
+  const char* Control;
+  const char* Framed;  // the button with the default frame, or ""
+};
+void PrintTo(const TFrame& c, std::ostream* os) { *os << c.Name; }
+class CipherWindowDefaultFrame : public CipherWindow, public testing::WithParamInterface<TFrame> {};
+
+// Exactly one button carries the default frame: the one Enter presses, the
+// focused button or else OK; none while OK is greyed and no button has the
+// focus.
+TEST_P(CipherWindowDefaultFrame, FollowsTheFocus) {
+  const TFrame& c = GetParam();
+  const std::string how = c.How;
+  const auto focusOn = [&](const char* control) {
+    return D().WaitUntil([&] { return D().Focused() == control; }, 1000);
+  };
+  if (how == "tab") {
+    ASSERT_TRUE(TabTo(c.Control));
+  } else if (how == "back" || how == "round") {
+    ASSERT_TRUE(TabTo(how == "back" ? "BitBtn2" : "BitBtn3"));
+    for (int i = 0; i < 10 && D().Focused() != c.Control; ++i) D().Key(vkTab, how == "back" ? ssShift : 0);
+    ASSERT_TRUE(focusOn(c.Control)) << "focus on " << D().Focused();
+  } else if (how == "click") {
+    D().Click(c.Control);
+    ASSERT_TRUE(focusOn(c.Control)) << "focus on " << D().Focused();
+  } else {
+    ASSERT_TRUE(Press("BitBtn1", how == "grey" ? c.Control : "enter"));
+    ASSERT_TRUE(D().WaitUntil([&] { return !D().Enabled("BitBtn1"); }));
+    ASSERT_EQ(D().Focused(), "");
+    if (how == "rearm") {
+      D().Key('W', ssAlt);
+      ASSERT_TRUE(D().WaitUntil([&] { return D().Enabled("BitBtn1"); }));
+    }
   }
+  const auto framed = [&] {
+    std::vector<std::string> out;
+    for (const char* button : {"BitBtn1", "BitBtn2", "BitBtn3"})
+      if (D().DefaultFrame(button)) out.push_back(button);
+    return out;
+  };
+  const std::vector<std::string> expected = *c.Framed ? std::vector<std::string>{c.Framed} : std::vector<std::string>{};
+  EXPECT_TRUE(D().WaitUntil([&] { return framed() == expected; }))
+      << "framed: " << testing::PrintToString(framed()) << ", focus on " << D().Focused();
 }
+
+INSTANTIATE_TEST_SUITE_P(Focus, CipherWindowDefaultFrame,
+                         testing::Values(TFrame{"at_start", "tab", "UpDown1", "BitBtn1"},
+                                         TFrame{"on_the_direction", "tab", "RadioGroup1", "BitBtn1"},
+                                         TFrame{"on_ok", "tab", "BitBtn1", "BitBtn1"},
+                                         TFrame{"on_retry", "tab", "BitBtn2", "BitBtn2"},
+                                         TFrame{"on_close", "tab", "BitBtn3", "BitBtn3"},
+                                         TFrame{"round_from_close_to_the_arrows", "round", "UpDown1", "BitBtn1"},
+                                         TFrame{"retry_clicked", "click", "BitBtn2", "BitBtn2"},
+                                         TFrame{"back_from_retry_to_ok", "back", "BitBtn1", "BitBtn1"},
+                                         TFrame{"back_from_retry_to_the_arrows", "back", "UpDown2", "BitBtn1"},
+                                         TFrame{"ok_greyed_by_mouse", "grey", "mouse", ""},
+                                         TFrame{"ok_greyed_by_enter", "grey", "enter", ""},
+                                         TFrame{"ok_armed_again", "rearm", "", "BitBtn1"}),
+                         [](const testing::TestParamInfo<TFrame>& info) { return std::string(info.param.Name); });
 
 struct TClosePath {
   const char* Name;

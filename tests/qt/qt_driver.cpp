@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
@@ -114,6 +115,12 @@ class TQtDriver : public TDriver {
   }
 
   bool Enabled(const std::string& control) override { return Find(control)->isEnabled(); }
+
+  bool DefaultFrame(const std::string& button) override {
+    auto* push = qobject_cast<QPushButton*>(Find(button));
+    EXPECT_NE(push, nullptr) << button << " is no push button";
+    return push && push->isDefault();
+  }
 
   int CheckedItem(const std::string& radioGroup) override {
     const auto items = Find(radioGroup)->findChildren<QRadioButton*>();

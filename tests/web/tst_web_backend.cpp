@@ -1,17 +1,16 @@
 // What is the web backend's own, driven through the same real input as the
 // shared suite: the error box, the page's title, the tab stops, the
-// captions' marks, the default frame, what assistive technology reads from
-// the arrow pairs and hears from the live region, and the keys the form
-// keeps from the page.
+// captions' marks, what assistive technology reads from the arrow pairs and
+// hears from the live region, and the keys the form keeps from the page.
 
 #include <emscripten/emscripten.h>
 #include <emscripten/val.h>
 
-#include <functional>
 #include <stdexcept>
 #include <vector>
 
 #include "caesar/caesar.h"
+#include "vcl/accessibility.h"
 #include "vcl/application.h"
 #include "window_fixture.h"
 
@@ -89,13 +88,8 @@ std::vector<int> TabIndexes(const std::string& control) {
   return out;
 }
 
-// The controls whose buttons carry the default frame.
-std::vector<std::string> Framed() {
-  val framed = val::global("document").call<val>("querySelectorAll", std::string("#Form1 .vcl-default"));
-  std::vector<std::string> out;
-  for (int i = 0, n = framed["length"].as<int>(); i < n; ++i) out.push_back(framed[i]["id"].as<std::string>());
-  return out;
-}
+// The name the core states for a control.
+std::string CoreName(const TControl& control) { return AccessibleInfo(control).Name; }
 
 std::string LiveText() { return Query("#Form1 [role=status]")["textContent"].as<std::string>(); }
 
@@ -143,8 +137,10 @@ TEST_F(WebWindow, ArrowPairsReadAsTheirBoxes) {
   // Named by the caption the core names for their boxes.
   EXPECT_EQ(Attribute(spin1, "aria-labelledby"), "Form1-Label1");
   EXPECT_EQ(Attribute(spin2, "aria-labelledby"), "Form1-StaticText1");
-  EXPECT_EQ(LabelledBy(spin1), "Plaintext");
-  EXPECT_EQ(LabelledBy(spin2), "Key");
+  const std::string input = CoreName(*D().Form().UpDown1);
+  ASSERT_FALSE(input.empty());
+  EXPECT_EQ(LabelledBy(spin1), input);
+  EXPECT_EQ(LabelledBy(spin2), CoreName(*D().Form().UpDown2));
 
   D().ClickArrow("UpDown2", false);
   D().ClickItem("RadioGroup1", 1);
@@ -156,7 +152,8 @@ TEST_F(WebWindow, ArrowPairsReadAsTheirBoxes) {
   ASSERT_TRUE(Shows(expected));
   EXPECT_EQ(Attribute(spin2, "aria-valuetext"), "B");
   EXPECT_EQ(Attribute(spin2, "aria-valuenow"), "66");
-  EXPECT_EQ(LabelledBy(spin1), "Ciphertext");
+  ASSERT_NE(CoreName(*D().Form().UpDown1), input);
+  EXPECT_EQ(LabelledBy(spin1), CoreName(*D().Form().UpDown1));
 }
 
 // A caption names what the core says it names, also once that changes:
@@ -175,7 +172,8 @@ TEST_F(WebWindow, ACaptionsLinkFollowsItsFocusControl) {
 
   D().Form().StaticText1->SetFocusControl(D().Form().Edit2);
   EXPECT_EQ(Query(caption)["htmlFor"].as<std::string>(), "Form1-Edit2");
-  EXPECT_EQ(LabelledBy(spin), "Key");
+  ASSERT_FALSE(CoreName(*D().Form().UpDown2).empty());
+  EXPECT_EQ(LabelledBy(spin), CoreName(*D().Form().UpDown2));
 }
 
 // Tab stops are in the page's Tab order, everything else is not; the
@@ -275,31 +273,6 @@ TEST_F(WebWindow, AltPressesTheUnderlinedCharacterOnly) {
   EXPECT_TRUE(Shows(expected)) << "Alt+H did not press Retry";
 }
 
-// The default frame is on exactly the button Enter would press: the
-// focused button, else OK while it can be pressed.
-TEST_F(WebWindow, TheDefaultFrameFollowsTheFocus) {
-  struct TStep {
-    std::function<void()> Act;
-    std::vector<std::string> Framed;
-  };
-  const TStep steps[] = {
-      {[] {}, {"Form1-BitBtn1"}},
-      {[&] { ASSERT_TRUE(TabTo("BitBtn2")); }, {"Form1-BitBtn2"}},
-      {[&] { D().Key(vkTab); }, {"Form1-BitBtn3"}},
-      {[&] { D().Key(vkTab); }, {"Form1-BitBtn1"}},  // round to the arrows
-      {[&] { ASSERT_TRUE(TabTo("BitBtn1")); }, {"Form1-BitBtn1"}},
-      {[&] { D().Key(vkReturn); }, {}},  // OK greys itself: Enter presses nothing
-      {[&] { D().Key('W', ssAlt); }, {"Form1-BitBtn1"}},
-  };
-  int index = 0;
-  for (const TStep& step : steps) {
-    step.Act();
-    EXPECT_TRUE(D().WaitUntil([&] { return Framed() == step.Framed; }))
-        << "step " << index << ": framed " << testing::PrintToString(Framed()) << ", focus on " << D().Focused();
-    ++index;
-  }
-}
-
 struct TOkPath {
   const char* How;
   const char* FocusAfter;  // where the focus is once OK has greyed itself
@@ -341,7 +314,10 @@ TEST_P(WebAnnouncement, TheResultIsAnnouncedInTheLiveRegion) {
   expected.Output = "F";
   expected.OkEnabled = false;
   ASSERT_TRUE(Shows(expected));
-  EXPECT_TRUE(D().WaitUntil([] { return LiveText() == "Ciphertext: F"; })) << "the region holds " << LiveText();
+  // The words are the core's announcement for the result box.
+  const std::string said = AnnouncementFor(*D().Form().Edit3).value_or("");
+  ASSERT_FALSE(said.empty());
+  EXPECT_TRUE(D().WaitUntil([&] { return LiveText() == said; })) << "the region holds " << LiveText();
   EXPECT_EQ(D().Focused(), GetParam().FocusAfter);
 
   // Armed again and pressed again: the same words, emptied and said anew.
@@ -350,14 +326,14 @@ TEST_P(WebAnnouncement, TheResultIsAnnouncedInTheLiveRegion) {
   ASSERT_TRUE(Shows(expected));
   vcl_test_watch_region();
   PressOk();
-  EXPECT_TRUE(D().WaitUntil([] {
+  EXPECT_TRUE(D().WaitUntil([&] {
     const auto seen = Strings(val::module_property("vclRegionSeen"));
-    return seen.size() >= 2 && seen.back() == "Ciphertext: F";
+    return seen.size() >= 2 && seen.back() == said;
   }));
   const auto seen = Strings(val::module_property("vclRegionSeen"));
   ASSERT_FALSE(seen.empty());
   EXPECT_EQ(seen.front(), "") << "the region was not emptied first";
-  EXPECT_EQ(seen.back(), "Ciphertext: F");
+  EXPECT_EQ(seen.back(), said);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ok, WebAnnouncement, testing::Values(TOkPath{"mouse", ""}, TOkPath{"enter", "UpDown1"}),

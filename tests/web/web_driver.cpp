@@ -189,6 +189,10 @@ class TWebDriver : public TDriver {
     if (FReplay) return Recorded(control).Enabled;
     return LiveEnabled(control);
   }
+  bool DefaultFrame(const std::string& button) override {
+    if (FReplay) return Recorded(button).DefaultFrame;
+    return LiveDefaultFrame(button);
+  }
   int CheckedItem(const std::string& radioGroup) override {
     if (FReplay) return Recorded(radioGroup).CheckedItem;
     return LiveCheckedItem(radioGroup);
@@ -230,7 +234,7 @@ class TWebDriver : public TDriver {
       for (int i = 0; i < FForm->ComponentCount(); ++i) names.push_back(FForm->Components(i)->Name());
       for (const std::string& name : names) {
         if (Document().call<val>("querySelector", Selector(name)).isNull()) continue;
-        record.Controls[name] = {LiveText(name), LiveEnabled(name), LiveCheckedItem(name)};
+        record.Controls[name] = {LiveText(name), LiveEnabled(name), LiveDefaultFrame(name), LiveCheckedItem(name)};
       }
     }
     FRecords.push_back(std::move(record));
@@ -254,6 +258,11 @@ class TWebDriver : public TDriver {
     val element = Find(control);
     if (element["disabled"].as<bool>()) return false;
     return !element["classList"].call<bool>("contains", std::string("vcl-disabled"));
+  }
+
+  // The class the stylesheet draws the frame by.
+  bool LiveDefaultFrame(const std::string& control) {
+    return Find(control)["classList"].call<bool>("contains", std::string("vcl-default"));
   }
 
   int LiveCheckedItem(const std::string& radioGroup) {
@@ -328,6 +337,7 @@ class TWebDriver : public TDriver {
   struct TRead {
     std::string Text;
     bool Enabled = false;
+    bool DefaultFrame = false;
     int CheckedItem = -1;
   };
   struct TRecord {

@@ -152,6 +152,11 @@ class TWin32Driver : public TDriver {
 
   bool Enabled(const std::string& control) override { return IsWindowEnabled(Handle(control)); }
 
+  // The frame is the button's style, which the dialog manager also reads.
+  bool DefaultFrame(const std::string& button) override {
+    return (GetWindowLongPtrW(Handle(button), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+  }
+
   int CheckedItem(const std::string& radioGroup) override {
     for (int i = 0;; ++i) {
       HWND item = Item(radioGroup, i);

@@ -1,11 +1,10 @@
 // What only the Win32 backend can get wrong about the cipher window, with
-// the suite's driver: a plain letter (real key input) reaches no mnemonic,
-// the default frame (BS_DEFPUSHBUTTON) sits on the button Enter presses,
-// the result is announced through the live-region event without moving the
-// focus, a greyed button shows its greyed picture, and the windows are
-// taken down cleanly (none pointing at a peer as it goes, no picture list
-// freed before its button). What a screen reader
-// reads is in win32_accessibility.cpp.
+// the suite's driver: the dialog manager's default button agrees with the
+// default frame (BS_DEFPUSHBUTTON), the result is announced through the
+// live-region event without moving the focus, a greyed button shows its
+// greyed picture, and the windows are taken down cleanly (none pointing at
+// a peer as it goes, no picture list freed before its button). What a
+// screen reader reads is in win32_accessibility.cpp.
 
 #include <algorithm>
 #include <ostream>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "caesar/caesar.h"
+#include "vcl/accessibility.h"
 #include "vcl/application.h"
 #include "vcl/win32/form_peer.h"
 #include "vcl/win32/text.h"
@@ -24,151 +24,35 @@ namespace {
 
 HWND WindowOf(const TControl& control) { return win32::TWin32Peer::Of(control)->Handle(); }
 
-bool HasDefaultFrame(const TControl& button) {
-  return (GetWindowLongPtrW(WindowOf(button), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
-}
-
-std::vector<std::string> FramedButtons(TForm1& form) {
-  std::vector<std::string> framed;
-  for (const TBitBtn* button : {form.BitBtn1, form.BitBtn2, form.BitBtn3})
-    if (HasDefaultFrame(*button)) framed.push_back(button->Name());
-  return framed;
-}
-
-struct TPlainKey {
-  const char* Name;
-  bool OkFirst;         // press OK first, so that it is greyed and nobody has the focus
-  const char* FocusOn;  // where Tab takes the focus before the key, or "" to leave it
-  TKey Key;
-};
-std::ostream& operator<<(std::ostream& out, const TPlainKey& c) { return out << c.Name; }
-class Win32PlainKeys : public CipherWindow, public testing::WithParamInterface<TPlainKey> {};
-
-// A plain letter is no accelerator: "c" does not press Close, "w" does not
-// press Retry (nor re-arm a greyed OK), whatever has the focus.
-TEST_P(Win32PlainKeys, PlainLettersPressNothing) {
-  const TPlainKey& c = GetParam();
-  TShown expected = AtStart();
-  if (c.OkFirst) {
-    ASSERT_TRUE(TabTo("BitBtn1"));
-    D().Key(vkReturn);
-    expected.OkEnabled = false;
-    ASSERT_TRUE(Shows(expected));
-    ASSERT_EQ(D().Focused(), "");
-  }
-  if (*c.FocusOn) {
-    ASSERT_TRUE(TabTo(c.FocusOn));
-  }
-  const std::string focus = D().Focused();
-  D().Key(c.Key);
-  D().ClickArrow("UpDown2", true);  // the visible change after the key
-  expected.Key = "D";
-  expected.Shift = "3";
-  EXPECT_TRUE(Shows(expected));
-  EXPECT_TRUE(D().WindowShown());
-  EXPECT_FALSE(D().Application().Terminated());
-  EXPECT_EQ(D().Focused(), focus);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Keys, Win32PlainKeys,
-    testing::Values(TPlainKey{"c_on_ok", false, "BitBtn1", 'C'}, TPlainKey{"c_on_retry", false, "BitBtn2", 'C'},
-                    TPlainKey{"c_on_close", false, "BitBtn3", 'C'}, TPlainKey{"c_on_arrows", false, "UpDown1", 'C'},
-                    TPlainKey{"w_on_ok", false, "BitBtn1", 'W'}, TPlainKey{"w_with_ok_greyed", true, "", 'W'},
-                    TPlainKey{"c_with_ok_greyed", true, "", 'C'},
-                    TPlainKey{"w_on_retry_with_ok_greyed", true, "BitBtn2", 'W'}),
-    [](const testing::TestParamInfo<TPlainKey>& info) { return std::string(info.param.Name); });
-
-// Shift+Tab is read from the keyboard state (GetKeyState), as the system
-// keeps it: it walks the round backwards.
-TEST_F(CipherWindow, ShiftTabWalksTheRoundBackwards) {
-  ASSERT_TRUE(D().WaitUntil([&] { return D().Focused() == "UpDown1"; }));
-  std::vector<std::string> reached;
-  for (int i = 0; i < 6; ++i) {
-    D().Key(vkTab, ssShift);
-    reached.push_back(D().Focused());
-  }
-  EXPECT_EQ(reached, (std::vector<std::string>{"BitBtn3", "BitBtn2", "BitBtn1", "RadioGroup1", "UpDown2", "UpDown1"}));
-}
-
-struct TTabFromRest {
-  const char* Name;
-  TShiftState Shift;
-  const char* Reaches;
-};
-std::ostream& operator<<(std::ostream& out, const TTabFromRest& c) { return out << c.Name; }
-class Win32TabAfterOk : public CipherWindow, public testing::WithParamInterface<TTabFromRest> {};
-
-// OK greys itself and the window holds the focus: Tab and Shift+Tab go on
-// from OK, where the focus was.
-TEST_P(Win32TabAfterOk, GoesOnFromOk) {
-  ASSERT_TRUE(TabTo("BitBtn1"));
-  D().Key(vkReturn);
-  ASSERT_TRUE(D().WaitUntil([&] { return !D().Enabled("BitBtn1"); }));
-  ASSERT_EQ(D().Focused(), "");
-  D().Key(vkTab, GetParam().Shift);
-  EXPECT_TRUE(D().WaitUntil([&] { return D().Focused() == GetParam().Reaches; })) << "focus on " << D().Focused();
-}
-
-INSTANTIATE_TEST_SUITE_P(Keys, Win32TabAfterOk,
-                         testing::Values(TTabFromRest{"tab", 0, "BitBtn2"},
-                                         TTabFromRest{"shift_tab", ssShift, "RadioGroup1"}),
-                         [](const testing::TestParamInfo<TTabFromRest>& info) { return std::string(info.param.Name); });
-
-struct TFrame {
-  const char* Name;
-  const char* How;  // "tab" to the control, "back" to it by Shift+Tab from Retry, "click" it,
-                    // or "ok" (press OK: nobody has the focus)
-  const char* Control;
-  const char* Framed;  // the button with BS_DEFPUSHBUTTON, or ""
-  const char* DefId;   // the button DM_GETDEFID names
-};
-std::ostream& operator<<(std::ostream& out, const TFrame& c) { return out << c.Name; }
-class Win32DefaultFrame : public CipherWindow, public testing::WithParamInterface<TFrame> {};
-
-// Exactly one button carries the default frame: the one Enter presses, the
-// focused button or else OK; none while OK is greyed and no button has the
-// focus. DM_GETDEFID tells the same.
-TEST_P(Win32DefaultFrame, FollowsTheFocus) {
-  const TFrame& c = GetParam();
+// The dialog manager's default button (DM_GETDEFID), which Enter presses
+// when no button has the focus, is the one the frame is drawn on, or OK
+// while none is: at each stop of the Tab round, after a click on Retry and
+// with OK greyed.
+TEST_F(CipherWindow, Win32DefaultIdAgreesWithTheFrame) {
   TForm1& form = D().Form();
-  const std::string how = c.How;
-  if (how == "tab") {
-    ASSERT_TRUE(TabTo(c.Control));
-  } else if (how == "back") {
-    ASSERT_TRUE(TabTo("BitBtn2"));
-    for (int i = 0; i < 10 && D().Focused() != c.Control; ++i) D().Key(vkTab, ssShift);
-    ASSERT_EQ(D().Focused(), c.Control);
-  } else if (how == "click") {
-    D().Click(c.Control);
-    ASSERT_TRUE(D().WaitUntil([&] { return D().Focused() == c.Control; })) << "focus on " << D().Focused();
-  } else {
-    D().Click("BitBtn1");
-    ASSERT_TRUE(D().WaitUntil([&] { return !D().Enabled("BitBtn1"); }));
-    ASSERT_EQ(D().Focused(), "");
+  const auto agrees = [&](const std::string& when) {
+    std::string framed = "BitBtn1";
+    for (const TBitBtn* button : {form.BitBtn1, form.BitBtn2, form.BitBtn3})
+      if (D().DefaultFrame(button->Name())) framed = button->Name();
+    const LRESULT id = SendMessageW(win32::TWin32Peer::Of(form)->Handle(), DM_GETDEFID, 0, 0);
+    EXPECT_EQ(HIWORD(id), DC_HASDEFID) << when;
+    auto* named = dynamic_cast<TControl*>(form.FindComponent(framed));
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(LOWORD(id), GetDlgCtrlID(WindowOf(*named))) << when << ": the frame is on " << framed;
+  };
+  agrees("at start");
+  for (const char* stop : {"UpDown2", "RadioGroup1", "BitBtn1", "BitBtn2", "BitBtn3", "UpDown1"}) {
+    D().Key(vkTab);
+    ASSERT_TRUE(D().WaitUntil([&] { return D().Focused() == stop; })) << "focus on " << D().Focused();
+    agrees(std::string("on ") + stop);
   }
-  const std::vector<std::string> framed = *c.Framed ? std::vector<std::string>{c.Framed} : std::vector<std::string>{};
-  EXPECT_TRUE(D().WaitUntil([&] { return FramedButtons(form) == framed; }))
-      << "framed: " << testing::PrintToString(FramedButtons(form));
-  const LRESULT id = SendMessageW(win32::TWin32Peer::Of(form)->Handle(), DM_GETDEFID, 0, 0);
-  EXPECT_EQ(HIWORD(id), DC_HASDEFID);
-  auto* named = dynamic_cast<TControl*>(form.FindComponent(c.DefId));
-  ASSERT_NE(named, nullptr);
-  EXPECT_EQ(LOWORD(id), GetDlgCtrlID(WindowOf(*named)));
+  D().Click("BitBtn2");
+  ASSERT_TRUE(D().WaitUntil([&] { return D().DefaultFrame("BitBtn2"); }));
+  agrees("Retry clicked");
+  D().Click("BitBtn1");
+  ASSERT_TRUE(D().WaitUntil([&] { return !D().Enabled("BitBtn1"); }));
+  agrees("OK greyed");
 }
-
-INSTANTIATE_TEST_SUITE_P(Focus, Win32DefaultFrame,
-                         testing::Values(TFrame{"at_start", "tab", "UpDown1", "BitBtn1", "BitBtn1"},
-                                         TFrame{"on_the_direction", "tab", "RadioGroup1", "BitBtn1", "BitBtn1"},
-                                         TFrame{"on_ok", "tab", "BitBtn1", "BitBtn1", "BitBtn1"},
-                                         TFrame{"on_retry", "tab", "BitBtn2", "BitBtn2", "BitBtn2"},
-                                         TFrame{"on_close", "tab", "BitBtn3", "BitBtn3", "BitBtn3"},
-                                         TFrame{"retry_clicked", "click", "BitBtn2", "BitBtn2", "BitBtn2"},
-                                         TFrame{"back_from_retry_to_ok", "back", "BitBtn1", "BitBtn1", "BitBtn1"},
-                                         TFrame{"back_from_retry_to_the_arrows", "back", "UpDown2", "BitBtn1",
-                                                "BitBtn1"},
-                                         TFrame{"ok_greyed", "ok", "", "", "BitBtn1"}),
-                         [](const testing::TestParamInfo<TFrame>& info) { return std::string(info.param.Name); });
 
 // The live-region events of this process while it lives, with the text of
 // the window each one names as it was when the event came. A win event
@@ -205,18 +89,16 @@ class TLiveRegionEvents {
 
 struct TAnnouncement {
   const char* Name;
-  int Direction;       // the item clicked first
-  const char* How;     // how OK is pressed: "mouse", or "enter" on the arrows
-  const char* First;   // what is said for B with key C
-  const char* Second;  // and then for B with key D
+  int Direction;    // the item clicked first
+  const char* How;  // how OK is pressed: "mouse", or "enter" on the arrows
   const char* FocusAfter;
 };
 std::ostream& operator<<(std::ostream& out, const TAnnouncement& c) { return out << c.Name; }
 class Win32Announcement : public CipherWindow, public testing::WithParamInterface<TAnnouncement> {};
 
 // Each result goes to assistive technology as it is written: one event on
-// the form's hidden live region, which holds the result box's name and
-// text; the focus stays where it was. Stepping the arrows between the two
+// the form's hidden live region, which holds what the core announces for
+// the result box (its name and text); the focus stays where it was. Stepping the arrows between the two
 // results announces nothing (the arrows read out their own value).
 TEST_P(Win32Announcement, TellsEachResultOnce) {
   const TAnnouncement& c = GetParam();
@@ -243,8 +125,14 @@ TEST_P(Win32Announcement, TellsEachResultOnce) {
     else
       D().Key(vkReturn);
   };
+  // What the core announces for the result box once it shows its result.
+  const auto announced = [&](const char* result) {
+    EXPECT_TRUE(D().WaitUntil([&] { return D().Text("Edit3") == result; })) << "no " << result << " shown";
+    return AnnouncementFor(*D().Form().Edit3).value_or("(nothing)");
+  };
   pressOk();
   ASSERT_TRUE(D().WaitUntil([&] { return events.Events.size() >= 1; })) << "no live-region event";
+  const std::string first = announced(c.Direction ? "Z" : "D");
   D().ClickArrow("UpDown2", true);
   ASSERT_TRUE(D().WaitUntil([&] { return D().Text("Edit4") == "3"; }));
   D().Key('W', ssAlt);
@@ -253,23 +141,25 @@ TEST_P(Win32Announcement, TellsEachResultOnce) {
   // Events come in order: had the step or Retry announced anything, it
   // would stand before the second result.
   ASSERT_TRUE(D().WaitUntil([&] { return events.Events.size() >= 2; })) << "no second live-region event";
+  const std::string second = announced(c.Direction ? "Y" : "E");
   std::vector<std::string> said;
   for (const auto& event : events.Events) {
     EXPECT_EQ(event.Window, region);
     said.push_back(event.Text);
   }
-  EXPECT_EQ(said, (std::vector<std::string>{c.First, c.Second}));
+  EXPECT_EQ(said, (std::vector<std::string>{first, second}));
   EXPECT_FALSE(IsWindowVisible(region));
   EXPECT_EQ(D().Focused(), c.FocusAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Results, Win32Announcement,
-    testing::Values(TAnnouncement{"encrypt_by_mouse", 0, "mouse", "Ciphertext: D", "Ciphertext: E", ""},
-                    TAnnouncement{"encrypt_by_enter", 0, "enter", "Ciphertext: D", "Ciphertext: E", "UpDown1"},
-                    TAnnouncement{"decrypt_by_mouse", 1, "mouse", "Plaintext: Z", "Plaintext: Y", ""},
-                    TAnnouncement{"decrypt_by_enter", 1, "enter", "Plaintext: Z", "Plaintext: Y", "UpDown1"}),
-    [](const testing::TestParamInfo<TAnnouncement>& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Results, Win32Announcement,
+                         testing::Values(TAnnouncement{"encrypt_by_mouse", 0, "mouse", ""},
+                                         TAnnouncement{"encrypt_by_enter", 0, "enter", "UpDown1"},
+                                         TAnnouncement{"decrypt_by_mouse", 1, "mouse", ""},
+                                         TAnnouncement{"decrypt_by_enter", 1, "enter", "UpDown1"}),
+                         [](const testing::TestParamInfo<TAnnouncement>& info) {
+                           return std::string(info.param.Name);
+                         });
 
 // What each window of this thread still carries as the system starts to
 // destroy it (a CBT hook, for the collector's lifetime): whether it still
