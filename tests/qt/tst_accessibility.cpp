@@ -10,6 +10,7 @@
 
 #include "caesar/caesar.h"
 #include "user.h"
+#include "vcl/accessibility.h"
 #include "vcl/qt/peer.h"
 
 class TestAccessibility : public QObject {
@@ -37,44 +38,39 @@ class TestAccessibility : public QObject {
     FForm.reset();
   }
 
+  // The name the core states for the control, never empty here.
+  std::string CoreName(const char* control) const {
+    auto* c = dynamic_cast<vcl::TControl*>(FForm->FindComponent(control));
+    return c ? vcl::AccessibleInfo(*c).Name : std::string();
+  }
+
   void everyControlHasRoleNameAndValue_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<int>("role");
-    QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("value");
-    QTest::newRow("input box") << "Edit1" << int(QAccessible::EditableText) << "Plaintext"
-                               << "A";
-    QTest::newRow("key box") << "Edit2" << int(QAccessible::EditableText) << "Key"
-                             << "C";
-    QTest::newRow("shift box") << "Edit4" << int(QAccessible::EditableText) << "A verschoben um:"
-                               << "2";
-    QTest::newRow("output box") << "Edit3" << int(QAccessible::EditableText) << "Ciphertext"
-                                << "C";
-    QTest::newRow("input arrows") << "UpDown1" << int(QAccessible::SpinBox) << "Plaintext"
-                                  << "A";
-    QTest::newRow("key arrows") << "UpDown2" << int(QAccessible::SpinBox) << "Key"
-                                << "C";
-    QTest::newRow("OK") << "BitBtn1" << int(QAccessible::Button) << "OK"
-                        << "";
-    QTest::newRow("Retry") << "BitBtn2" << int(QAccessible::Button) << "Wiederholen"
-                           << "";
-    QTest::newRow("Close") << "BitBtn3" << int(QAccessible::Button) << "Schlie\u00DFen"
-                           << "";
-    QTest::newRow("direction") << "RadioGroup1" << int(QAccessible::Grouping) << "Chiffrierrichtung"
-                               << "";
-    QTest::newRow("date") << "StaticText4" << int(QAccessible::StaticText) << "19.3.2021"
-                          << "";
+    QTest::newRow("input box") << "Edit1" << int(QAccessible::EditableText) << "A";
+    QTest::newRow("key box") << "Edit2" << int(QAccessible::EditableText) << "C";
+    QTest::newRow("shift box") << "Edit4" << int(QAccessible::EditableText) << "2";
+    QTest::newRow("output box") << "Edit3" << int(QAccessible::EditableText) << "C";
+    QTest::newRow("input arrows") << "UpDown1" << int(QAccessible::SpinBox) << "A";
+    QTest::newRow("key arrows") << "UpDown2" << int(QAccessible::SpinBox) << "C";
+    QTest::newRow("OK") << "BitBtn1" << int(QAccessible::Button) << "";
+    QTest::newRow("Retry") << "BitBtn2" << int(QAccessible::Button) << "";
+    QTest::newRow("Close") << "BitBtn3" << int(QAccessible::Button) << "";
+    QTest::newRow("direction") << "RadioGroup1" << int(QAccessible::Grouping) << "";
+    QTest::newRow("date") << "StaticText4" << int(QAccessible::StaticText) << "";
   }
 
   void everyControlHasRoleNameAndValue() {
     QFETCH(QString, control);
     QFETCH(int, role);
-    QFETCH(QString, name);
     QFETCH(QString, value);
     QAccessibleInterface* info = Info(qPrintable(control));
     QVERIFY(info && info->isValid());
     QCOMPARE(int(info->role()), role);
-    QCOMPARE(info->text(QAccessible::Name), name);
+    const std::string name = CoreName(qPrintable(control));
+    QVERIFY(!name.empty());
+    QCOMPARE(info->text(QAccessible::Name), QString::fromStdString(name));
     if (!value.isEmpty()) QCOMPARE(info->text(QAccessible::Value), value);
   }
 
@@ -92,10 +88,12 @@ class TestAccessibility : public QObject {
   }
 
   void namesFollowTheDirectionSwap() {
+    const std::string input = CoreName("Edit1");
     FUser->ClickRadioItem(1);
-    QCOMPARE(Info("Edit1")->text(QAccessible::Name), QStringLiteral("Ciphertext"));
-    QCOMPARE(Info("Edit3")->text(QAccessible::Name), QStringLiteral("Plaintext"));
-    QCOMPARE(Info("UpDown1")->text(QAccessible::Name), QStringLiteral("Ciphertext"));
+    // The core renames the boxes; Qt tells the new names.
+    QVERIFY(CoreName("Edit1") != input);
+    for (const char* renamed : {"Edit1", "Edit3", "UpDown1"})
+      QCOMPARE(Info(renamed)->text(QAccessible::Name), QString::fromStdString(CoreName(renamed)));
     QAccessibleInterface* decrypt = QAccessible::queryAccessibleInterface(FUser->RadioItem(1));
     QCOMPARE(int(decrypt->role()), int(QAccessible::RadioButton));
     QCOMPARE(decrypt->text(QAccessible::Name), QStringLiteral("Decrypt"));

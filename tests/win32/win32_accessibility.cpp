@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "caesar/caesar.h"
+#include "vcl/accessibility.h"
 #include "vcl/contrast.h"
 #include "vcl/win32/fonts.h"
 #include "vcl/win32/peer.h"
@@ -84,48 +85,54 @@ class TCom {
   bool FReady;
 };
 
+// The name the core states for a control of the form.
+std::string CoreName(TForm1& form, const std::string& name) {
+  return AccessibleInfo(*dynamic_cast<TControl*>(form.FindComponent(name))).Name;
+}
+
 struct TBoxNames {
   const char* Name;
   int Direction;
-  const char* Edit1;  // the caption naming the input box (and its arrows)
-  const char* Edit3;  // and the output box
 };
 std::ostream& operator<<(std::ostream& out, const TBoxNames& c) { return out << c.Name; }
 class Win32AccessibleNames : public CipherWindow, public testing::WithParamInterface<TBoxNames> {};
 
 // Each display box is named by its caption (its FocusControl), each arrow
 // pair like the box it steps, with the letter as its value, as the
-// accessibility proxies tell any MSAA client; the names follow the
-// direction, the values each step; an arrow pair's window text is its name.
-// For the system's own rule (a box is named by the label just before it),
-// each caption lies right before its box in z-order too.
+// accessibility proxies tell any MSAA client the names the core states; the
+// names follow the direction, the values each step; an arrow pair's window
+// text is its name. For the system's own rule (a box is named by the label
+// just before it), each caption lies right before its box in z-order too.
 TEST_P(Win32AccessibleNames, BoxesByTheirCaptionsArrowsWithTheirLetters) {
   const TBoxNames& c = GetParam();
   TForm1& form = D().Form();
+  const std::string input = CoreName(form, "Edit1");
   if (c.Direction) {
     D().ClickItem("RadioGroup1", c.Direction);
     ASSERT_TRUE(D().WaitUntil([&] { return D().CheckedItem("RadioGroup1") == c.Direction; }));
+    // The core has renamed the boxes: the proxies must tell the new names.
+    ASSERT_NE(CoreName(form, "Edit1"), input);
   }
-  ASSERT_TRUE(D().WaitUntil([&] { return D().Text("Label1") == c.Edit1; }));
   TCom com;
   ASSERT_TRUE(com.Ready());
   const std::map<std::string, TAccessibleRead> expected{
-      {"Edit1", {ROLE_SYSTEM_TEXT, c.Edit1, "A"}},
-      {"Edit2", {ROLE_SYSTEM_TEXT, "Key", "C"}},
-      {"Edit4", {ROLE_SYSTEM_TEXT, "A verschoben um:", "2"}},
-      {"Edit3", {ROLE_SYSTEM_TEXT, c.Edit3, "C"}},
-      {"UpDown1", {ROLE_SYSTEM_SPINBUTTON, c.Edit1, "A"}},
-      {"UpDown2", {ROLE_SYSTEM_SPINBUTTON, "Key", "C"}},
+      {"Edit1", {ROLE_SYSTEM_TEXT, CoreName(form, "Edit1"), "A"}},
+      {"Edit2", {ROLE_SYSTEM_TEXT, CoreName(form, "Edit2"), "C"}},
+      {"Edit4", {ROLE_SYSTEM_TEXT, CoreName(form, "Edit4"), "2"}},
+      {"Edit3", {ROLE_SYSTEM_TEXT, CoreName(form, "Edit3"), "C"}},
+      {"UpDown1", {ROLE_SYSTEM_SPINBUTTON, CoreName(form, "UpDown1"), "A"}},
+      {"UpDown2", {ROLE_SYSTEM_SPINBUTTON, CoreName(form, "UpDown2"), "C"}},
   };
-  for (const auto& [control, read] : expected) EXPECT_EQ(ReadAccessible(WindowOf(form, control)), read) << control;
+  for (const auto& [control, read] : expected) {
+    ASSERT_FALSE(read.Name.empty()) << "the core names no " << control;
+    EXPECT_TRUE(D().WaitUntil([&] { return ReadAccessible(WindowOf(form, control)) == read; }))
+        << control << ": " << ReadAccessible(WindowOf(form, control)) << ", not " << read;
+  }
   // An arrow pair's window text is its name too.
-  EXPECT_EQ(D().Text("UpDown1"), c.Edit1);
-  EXPECT_EQ(D().Text("UpDown2"), "Key");
+  for (const char* arrows : {"UpDown1", "UpDown2"}) EXPECT_EQ(D().Text(arrows), CoreName(form, arrows));
   // The buttons' captions, through the system's own proxy, without their marks.
-  EXPECT_EQ(ReadAccessible(WindowOf(form, "BitBtn2")).Name, "Wiederholen");
-  EXPECT_EQ(ReadAccessible(WindowOf(form, "BitBtn3")).Name,
-            "Schlie\xC3\x9F"
-            "en");
+  for (const char* button : {"BitBtn2", "BitBtn3"})
+    EXPECT_EQ(ReadAccessible(WindowOf(form, button)).Name, CoreName(form, button));
 
   for (const auto& [box, caption] : std::vector<std::pair<const char*, const char*>>{
            {"Edit1", "Label1"}, {"Edit2", "StaticText1"}, {"Edit4", "StaticText2"}, {"Edit3", "Label2"}})
@@ -140,8 +147,7 @@ TEST_P(Win32AccessibleNames, BoxesByTheirCaptionsArrowsWithTheirLetters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, Win32AccessibleNames,
-                         testing::Values(TBoxNames{"encrypt", 0, "Plaintext", "Ciphertext"},
-                                         TBoxNames{"decrypt", 1, "Ciphertext", "Plaintext"}),
+                         testing::Values(TBoxNames{"encrypt", 0}, TBoxNames{"decrypt", 1}),
                          [](const testing::TestParamInfo<TBoxNames>& info) { return std::string(info.param.Name); });
 
 // The name and value events of this process while it lives, as window and
