@@ -1,7 +1,6 @@
 // What only the Qt backend can get wrong: the faces it picks, the stock
-// pictures and the default button's look, widgets following their controls
-// through re-parenting and rebuilt items, and a held arrow let go when an
-// error box takes the input.
+// pictures, widgets following their controls through re-parenting and
+// rebuilt items, and a held arrow let go when an error box takes the input.
 
 #include <QtTest>
 
@@ -68,11 +67,10 @@ class TestQtWindow : public QObject {
     QVERIFY(WidgetOf(FForm->StaticText3)->palette().color(QPalette::WindowText) != date);
   }
 
-  void buttonsShowTheirStockPicturesAndOkLooksDefault() {
+  // Which button looks default is the behaviour suite's (the driver reads it).
+  void buttonsShowTheirStockPictures() {
     for (TBitBtn* b : {FForm->BitBtn1, FForm->BitBtn2, FForm->BitBtn3})
       QVERIFY(!static_cast<QPushButton*>(WidgetOf(b))->icon().isNull());
-    QVERIFY(static_cast<QPushButton*>(WidgetOf(FForm->BitBtn1))->isDefault());
-    QVERIFY(!static_cast<QPushButton*>(WidgetOf(FForm->BitBtn2))->isDefault());
   }
 
   void aMovedControlsWidgetMovesWithIt() {
