@@ -85,8 +85,9 @@ TEST_F(CipherWindow, DisplayBoxesNeverTakeTheFocus) {
     D().Click(box);
     EXPECT_NE(D().Focused(), box);
   }
-  // Clicked or not, the arrows still hold the focus they started with.
-  EXPECT_EQ(D().Focused(), "UpDown1");
+  // The first arrow pair kept the focus: Tab goes on from it.
+  D().Key(vkTab);
+  EXPECT_TRUE(D().WaitUntil([&] { return D().Focused() == "UpDown2"; })) << "focus on " << D().Focused();
 }
 
 struct TRound {
