@@ -495,6 +495,24 @@ INSTANTIATE_TEST_SUITE_P(Focus, CipherWindowDefaultFrame,
                                          TFrame{"ok_armed_again", "rearm", "", "BitBtn1"}),
                          [](const testing::TestParamInfo<TFrame>& info) { return std::string(info.param.Name); });
 
+// Of two marks in a caption, the first is the accelerator (and the one
+// underlined); Alt with the second presses nothing.
+TEST_F(CipherWindow, OfTwoMarksAltPressesTheFirst) {
+  D().Form().BitBtn2->SetCaption("Wieder&hol&en");
+  D().Click("BitBtn1");
+  TShown expected = AtStart();
+  expected.OkEnabled = false;
+  ASSERT_TRUE(Shows(expected));
+  D().Key('E', ssAlt);
+  D().ClickArrow("UpDown2", true);  // the visible change after it
+  expected.Key = "D";
+  expected.Shift = "3";
+  EXPECT_TRUE(Shows(expected)) << "Alt+E pressed Retry";
+  D().Key('H', ssAlt);
+  expected.OkEnabled = true;
+  EXPECT_TRUE(Shows(expected)) << "Alt+H did not press Retry";
+}
+
 struct TClosePath {
   const char* Name;
   const char* How;

@@ -256,23 +256,6 @@ INSTANTIATE_TEST_SUITE_P(Captions, WebCaptionMarks,
                                          TMarks{"none", "Retry", "Retry", "", ""}),
                          [](const testing::TestParamInfo<TMarks>& info) { return std::string(info.param.Name); });
 
-// Of two marks, the underlined one is the one Alt presses.
-TEST_F(WebWindow, AltPressesTheUnderlinedCharacterOnly) {
-  D().Form().BitBtn2->SetCaption("Wieder&hol&en");
-  D().Click("BitBtn1");
-  TShown expected = AtStart();
-  expected.OkEnabled = false;
-  ASSERT_TRUE(Shows(expected));
-  D().Key('E', ssAlt);
-  D().ClickArrow("UpDown2", true);  // the visible change after it
-  expected.Key = "D";
-  expected.Shift = "3";
-  EXPECT_TRUE(Shows(expected)) << "Alt+E pressed Retry";
-  D().Key('H', ssAlt);
-  expected.OkEnabled = true;
-  EXPECT_TRUE(Shows(expected)) << "Alt+H did not press Retry";
-}
-
 struct TOkPath {
   const char* How;
   const char* FocusAfter;  // where the focus is once OK has greyed itself
