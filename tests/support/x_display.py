@@ -141,11 +141,12 @@ class XDisplay:
         self.tool("xdotool", "key", name, check=True)
 
     def close(self, win):
-        """The window manager's close request (_NET_CLOSE_WINDOW)."""
-        self.tool("wmctrl", "-i", "-c", "0x%x" % win, check=True)
+        """The window manager's close request (_NET_CLOSE_WINDOW); whether
+        it was sent. What it does shows in the program's end."""
+        return self.tool("wmctrl", "-i", "-c", "0x%x" % win) is not None
 
     def close_titled(self, title):
-        self.tool("wmctrl", "-c", title, check=True)
+        return self.tool("wmctrl", "-c", title) is not None
 
     # --- pictures ------------------------------------------------------------
 
