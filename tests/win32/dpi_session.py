@@ -96,11 +96,8 @@ def main(argv):
         else:
             t.fail("up arrow: %s" % ";".join(s for s in probe() if s.startswith("Edit %d " % at(80))))
         t.click(at(8 + 16 + 224 + 72), at(8 + 184 + 96 + 12))
-        code = program.wait(20)
-        if code == 0:
-            t.ok("the scaled Close button ends the program with exit code 0")
-        else:
-            t.fail("Close: exit code %s, output: %s" % (code, program.output()[:300]))
+        t.ends(program, "the scaled Close button ends the program with exit code 0", 20,
+               "Close: the program did not end within 20 s", "Close: ")
     return t.verdict()
 
 

@@ -145,13 +145,7 @@ def main(argv):
         no_trace("after " + TRIGGER["uiautomationcore.dll"])
 
         t.x.close_titled(TITLE)
-        code = program.wait(30)
-        if code is None:
-            t.fail("the program did not end on the close request")
-        elif code == 0:
-            t.ok("closed, exit code 0")
-        else:
-            t.fail("exit code %d, output: %s" % (code, program.output()[:300]))
+        t.ends(program, "closed, exit code 0", 30, "the program did not end on the close request")
     return t.verdict()
 
 

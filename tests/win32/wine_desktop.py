@@ -150,6 +150,18 @@ class WineTest:
             return
         self.x.click(geometry[0] + x, geometry[1] + y)
 
+    def ends(self, program, message, timeout, late, failed=""):
+        """`program` ends within `timeout` s with exit code 0 (`message`);
+        else `late` (it still ran, now killed) or `failed` and its output."""
+        code = program.wait(timeout)
+        if code is None:
+            self.fail(late)
+            program.stop()
+        elif code == 0:
+            self.ok(message)
+        else:
+            self.fail("%sexit code %d, output: %s" % (failed, code, program.output()[:300]))
+
     def opens_and_closes(self, probe_exe, folder, program):
         """`program` started in `folder`, as a double click or a shortcut
         starts it: its window opens with its controls, and the window
@@ -168,11 +180,5 @@ class WineTest:
         if not until(self.managed, 30, 0.1):
             self.fail("the window manager never took the window")
         self.x.close_titled(TITLE)
-        code = started.wait(30)
-        if code is None:
-            self.fail("the program did not end on the close request")
-            started.stop()
-        elif code == 0:
-            self.ok("closed by the window manager, exit code 0")
-        else:
-            self.fail("exit code %d" % code)
+        self.ends(started, "closed by the window manager, exit code 0", 30,
+                  "the program did not end on the close request")
