@@ -7,12 +7,13 @@
 # their ratios. A benchmark, not a test: it exits 0 whether or not the
 # targets are met, and non-zero only when it could not measure.
 #
-# Each run has a session bus of its own: dbus-run-session starts it and then
-# the probe, which starts the program, so the bus is up before the probe's
-# clock starts, and the bus daemon, not being the program's child, is not in
-# the program's cpu time or memory. Each run is a process session of its
-# own, ended as a whole after the run; at the end no bus process that the
-# benchmark started may be left.
+# Each run has a session bus of its own: tests/support/xsession.py bus
+# starts it and then the probe, which starts the program, so the bus is up
+# before the probe's clock starts, and the bus daemon, not being the
+# program's child, is not in the program's cpu time or memory. The X server
+# and openbox come from xsession.py run, which this script runs itself
+# under; each run's bus ends with the run, and a process of a run that
+# outlives it fails the benchmark.
 #
 #   bench/startup.sh [-n PAIRS] [-w WARMUP] [-s SETTLE_MS] [-b BUILD_DIR]
 #                    [-p PROBE] [-o RUNS_FILE] [-v] [PROGRAM BARE]
@@ -82,103 +83,45 @@ for exe in "$program" "$bare"; do
 done
 [[ -x $probe ]] || die "no startup_probe at $probe (build the target startup_probe, or name it with -p)"
 program=$(realpath "$program") bare=$(realpath "$bare") probe=$(realpath "$probe")
-for tool in Xvfb openbox xprop dbus-run-session setsid; do
+for tool in Xvfb openbox xprop dbus-daemon; do
   command -v "$tool" >/dev/null || die "$tool is missing (Debian: xvfb, openbox, x11-utils, dbus-daemon)"
 done
+xsession=$root/tests/support/xsession.py
 
+# This script again on an X server (Xvfb) and openbox of its own, both ended
+# when it ends.
+if [[ -z ${CAESAR_STARTUP_BENCH_SESSION:-} ]]; then
+  options=(-n "$pairs" -w "$warmup" -s "$settle_ms" -p "$probe")
+  ((verbose)) && options+=(-v)
+  [[ -n $keep ]] && options+=(-o "$(realpath -m "$keep")")
+  exec env CAESAR_STARTUP_BENCH_SESSION=1 /usr/bin/python3 "$xsession" run --screen 1280x1024 -- \
+    bash "$root/bench/startup.sh" "${options[@]}" "$program" "$bare"
+fi
+display=$DISPLAY
 work=$(mktemp -d /tmp/caesar-bench.XXXXXX)
-: >"$work/sessions"  # one line per run: its process session's id
-xvfb_pid='' wm_pid=''
-# Bus processes; those there before this script are not its own. The runs
-# carry this mark in their environment, so that a process that left its
-# run's process session is still known as the benchmark's.
-readonly mark="caesar-bench-$$-$RANDOM"
-daemons() { ps -eo pid=,sid=,stat=,comm= | awk '$3 !~ /^Z/ && $4 ~ /^(dbus-|at-spi)/ {print $1, $2, $4}'; }
-declare -A before=()
-while read -r pid _; do before[$pid]=1; done < <(daemons)
-# ours_left: the bus processes of the runs that still run, "PID NAME" a line.
-ours_left() {
-  local pid sid comm
-  while read -r pid sid comm; do
-    [[ -n ${before[$pid]:-} ]] && continue
-    grep -qx "$sid" "$work/sessions" && { echo "$pid $comm"; continue; }
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -x "CAESAR_BENCH_MARK=$mark" >/dev/null && echo "$pid $comm"
-  done < <(daemons)
-}
-# end_session SID: whatever of one run's process session still runs.
-members() { ps -eo pid=,sid=,stat= | awk -v s="$1" '$2 == s && $3 !~ /^Z/ {print $1}'; }
-end_session() {
-  local sid=$1 i
-  [[ -n $(members "$sid") ]] || return 0
-  kill -TERM -- "-$sid" 2>/dev/null
-  for ((i = 0; i < 50; i++)); do [[ -z $(members "$sid") ]] && return 0; sleep 0.1; done
-  kill -KILL -- "-$sid" 2>/dev/null
-  return 0
-}
-# shellcheck disable=SC2317  # called through the trap
-cleanup() {
-  # Only what this script started, by its process id.
-  local sid
-  while read -r sid; do end_session "$sid"; done <"$work/sessions"
-  [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-# Xvfb picks a free display itself and writes its number once it accepts
-# connections.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset +extension DAMAGE \
-  3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for ((i = 0; i < 100; i++)); do
-  grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; die "Xvfb ended at once"; }
-  sleep 0.1
-done
-grep -q '^[0-9][0-9]*$' "$work/display" || die "Xvfb gave no display within 10 s"
-display=:$(<"$work/display")
+trap 'rm -rf "$work"' EXIT
 
 # Both programs get exactly this environment and nothing else, so that no
-# setting of the caller's favours one (dbus-run-session adds the bus's
-# address).
-mkdir -m 700 "$work/runtime" "$work/config"
+# setting of the caller's favours one (xsession.py bus adds the bus's
+# address, a runtime folder and its mark).
+mkdir -m 700 "$work/config"
 run_env=(env -i "PATH=/usr/bin:/bin" "HOME=$HOME" "LANG=C.UTF-8" "DISPLAY=$display"
-  "XDG_RUNTIME_DIR=$work/runtime" "XDG_CONFIG_HOME=$work/config" "QT_QPA_PLATFORM=xcb"
-  "CAESAR_BENCH_MARK=$mark")
-
-# openbox with its stock configuration, none of the caller's.
-"${run_env[@]}" openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-for ((i = 0; i < 100; i++)); do
-  DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null && break
-  kill -0 "$wm_pid" 2>/dev/null || { cat "$work/openbox.log" >&2; die "openbox ended at once"; }
-  sleep 0.1
-done
-DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null ||
-  die "openbox did not take the display within 10 s"
+  "XDG_CONFIG_HOME=$work/config" "QT_QPA_PLATFORM=xcb")
 
 # One run: prints the probe's line (wall_s=… cpu_s=… …); the probe has its
-# own timeouts, and `timeout` stands behind it should it hang itself. The
-# run is a process session of its own (setsid), its leader writes the
-# session's id, and dbus-run-session starts the bus and then the probe.
+# own timeouts, and `timeout` stands behind it should it hang itself.
+# xsession.py bus starts the bus, then the probe, and ends what the run
+# left; its exit code is 125 when something outlived the run.
 run() {
-  local exe=$1 log out sid line rc=0
+  local exe=$1 log out line rc=0
   log=$work/$(basename "$exe").log
-  : >"$work/sid"
-  # shellcheck disable=SC2016  # $$, $0 and $@ are the inner shell's
-  out=$(timeout 60 setsid "${run_env[@]}" sh -c 'echo $$ >"$0"; exec dbus-run-session -- "$@"' "$work/sid" \
-    "$probe" --title "$TITLE" --settle-ms "$settle_ms" --log "$log" -- "$exe" 2>"$work/bus.log") || rc=$?
-  sid=$(<"$work/sid")
-  if [[ -n $sid ]]; then
-    echo "$sid" >>"$work/sessions"
-    end_session "$sid"
-  fi
+  out=$(timeout 60 "${run_env[@]}" /usr/bin/python3 "$xsession" bus --log "$work/bus.log" -- \
+    "$probe" --title "$TITLE" --settle-ms "$settle_ms" --log "$log" -- "$exe" 2>"$work/probe.err") || rc=$?
   line=$(grep -m1 '^wall_s=' <<<"$out")
   if [[ $rc -ne 0 || -z $line ]]; then
     [[ -s $log ]] && { echo "--- output of $exe:" >&2; tail -20 "$log" >&2; }
-    [[ -s $work/bus.log ]] && { echo "--- output of the probe and the session bus:" >&2; tail -20 "$work/bus.log" >&2; }
+    [[ -s $work/probe.err ]] && { echo "--- output of the probe:" >&2; tail -20 "$work/probe.err" >&2; }
+    [[ -s $work/bus.log ]] && { echo "--- the session's messages:" >&2; tail -20 "$work/bus.log" >&2; }
     die "run of $exe failed (exit code $rc)"
   fi
   echo "$line"
@@ -247,14 +190,4 @@ awk -v tcpu="$TARGET_CPU" -v twall="$TARGET_WALL" -v tmem="$TARGET_MEM" '
   }' "$raw"
 if [[ -n $keep ]]; then cp "$raw" "$keep" && echo "every run: $keep"; fi
 
-# Nothing of the runs may outlive them.
-for ((i = 0; i < 50; i++)); do
-  left=$(ours_left)
-  [[ -z $left ]] && break
-  sleep 0.1
-done
-if [[ -n $left ]]; then
-  while read -r pid _; do kill "$pid" 2>/dev/null; done <<<"$left"
-  die "bus processes of the runs outlived them (now ended): ${left//$'\n'/, }"
-fi
 exit 0

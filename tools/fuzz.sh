@@ -15,10 +15,8 @@
 # replays it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# Configuring looks Qt up as any build of the project does; libFuzzer and
-# the sanitizers' run-time come with clang's libclang-rt.
-bash tools/setup.sh run
-bash tools/install_packages.sh clang libclang-rt-14-dev
+# Configuring looks Qt up as any build of the project does.
+bash tools/install_packages.sh @run @fuzz
 dir=build-fuzz
 cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCAESAR_FUZZ=ON \
   -DCAESAR_TESTS=OFF -DCAESAR_DESKTOP_FILES=OFF -DCAESAR_WERROR="${CAESAR_WERROR:-OFF}" >/dev/null

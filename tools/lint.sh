@@ -8,7 +8,7 @@
 #   bash tools/lint.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install_packages.sh clang-format shellcheck pyflakes3
+bash tools/install_packages.sh @lint
 
 mapfile -t cpp < <(git ls-files '*.cpp' '*.h' '*.c')
 mapfile -t python < <(git ls-files '*.py')

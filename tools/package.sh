@@ -16,7 +16,9 @@ release_build() {
     -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
     -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
     -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
-  cmake --build "$build" -j2 --target caesar caesar_icons caesar_package_data
+  # shellcheck source=tools/jobs.sh
+  . tools/jobs.sh
+  cmake --build "$build" -j"$build_jobs" --target caesar caesar_icons caesar_package_data
 }
 
 # dist/caesar-chiffrierung_VERSION_ARCH.deb

@@ -10,7 +10,7 @@ bash tools/web.sh
 mkdir -p build-web/axe
 cp tests/web/package.json tests/web/package-lock.json build-web/axe/
 npm ci --loglevel=error --no-audit --no-fund --prefix build-web/axe
-jobs=$(nproc)
-[ "$jobs" -gt 2 ] && jobs=2
-cmake --build build-web -j"$jobs"
+# shellcheck source=tools/jobs.sh
+. tools/jobs.sh
+cmake --build build-web -j"$build_jobs"
 ctest --test-dir build-web --output-on-failure

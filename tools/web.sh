@@ -5,20 +5,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(
-  cmake googletest
-  emscripten nodejs command:npm
-  imagemagick fonts-liberation2 fonttools python3-brotli
-  chromium chromium-driver python3-selenium
-  nginx-light apache2
-)
-bash tools/install_packages.sh "${packages[@]}"
-
-jobs=$(nproc)
-[ "$jobs" -gt 2 ] && jobs=2
+bash tools/install_packages.sh @web
+# shellcheck source=tools/jobs.sh
+. tools/jobs.sh
 cmake -S . -B build-web -DCMAKE_TOOLCHAIN_FILE="$PWD/vcl/web/toolchain.cmake" -DCMAKE_BUILD_TYPE=MinSizeRel -DCAESAR_WERROR="${CAESAR_WERROR:-OFF}" \
   "-DCAESAR_TEST_LAUNCHER=node;--no-experimental-fetch" -DCMAKE_INSTALL_PREFIX="$PWD/dist/web" >/dev/null
-cmake --build build-web -j"$jobs" --target vcl_web_page
+cmake --build build-web -j"$build_jobs" --target vcl_web_page
 rm -rf dist/web
 cmake --install build-web --component web >/dev/null
 

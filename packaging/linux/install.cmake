@@ -49,11 +49,12 @@ configure_file(${here}/caesar.metainfo.xml.in ${metainfo} @ONLY)
 set(VERSION ${PROJECT_VERSION})
 configure_file(${here}/caesar.1 ${out}/caesar.1 @ONLY)
 
-find_program(CAESAR_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
-set(xsession ${PROJECT_SOURCE_DIR}/tests/support/xsession.py)
+set(xsession_dir ${PROJECT_SOURCE_DIR}/tests/support)
+set(xsession ${xsession_dir}/xsession.py)
 add_custom_command(OUTPUT ${out}/${screenshot_name}
-  COMMAND ${CAESAR_PYTHON} ${xsession} run -- bash ${here}/screenshot.sh $<TARGET_FILE:caesar> ${out}/${screenshot_name}
-  DEPENDS caesar ${here}/screenshot.sh ${here}/x_session.sh ${xsession}
+  COMMAND ${Python3_EXECUTABLE} ${xsession} run -- ${Python3_EXECUTABLE} ${here}/screenshot.py $<TARGET_FILE:caesar>
+          ${out}/${screenshot_name}
+  DEPENDS caesar ${here}/screenshot.py ${xsession} ${xsession_dir}/program.py ${xsession_dir}/x_display.py
   COMMENT "Taking the screenshot of the program's window")
 # Debian wants both compressed, without a time stamp in the gzip header.
 foreach(file changelog caesar.1)

@@ -6,9 +6,8 @@
 # usage: downloads.sh DIST
 set -u -o pipefail
 dist=${1:?usage: downloads.sh DIST}
-failed=0
-fail() { failed=$((failed + 1)); echo "FAIL: $*"; }
-pass() { echo "ok:   $*"; }
+# shellcheck source=tests/support/checks.sh
+. "$(dirname "$0")/../support/checks.sh"
 
 sums=$dist/SHA256SUMS
 [ -s "$sums" ] || { echo "FAIL: $sums is missing or empty (tools/package.sh writes it)"; exit 1; }
@@ -41,5 +40,4 @@ printf "\\$(printf %o $(((byte + 1) % 256)))" | dd of="$work/$first" bs=1 seek=1
 if (cd "$work" && sha256sum -c --ignore-missing SHA256SUMS >/dev/null 2>&1); then fail "a changed $first still matches its sum"
 else pass "a changed $first no longer matches its sum"; fi
 
-[ "$failed" -eq 0 ] && { echo "downloads: all passed"; exit 0; }
-echo "downloads: $failed failed"; exit 1
+verdict downloads

@@ -13,9 +13,8 @@ maintainer=${5:?$usage} appstream_id=${6:?$usage}
 work=$(mktemp -d "${TMPDIR:-/tmp}/caesar-deb.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-failed=0
-fail() { failed=$((failed + 1)); echo "FAIL: $*"; }
-pass() { echo "ok:   $*"; }
+# shellcheck source=tests/support/checks.sh
+. "$(dirname "$0")/../support/checks.sh"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 for f in "Package:$package" "Version:$version" "Maintainer:$maintainer" "Section:education"; do
@@ -81,4 +80,4 @@ if [ -f "$shot" ]; then
   else fail "screenshot ${url##*/} is not a picture of the window: $info"; fi
 else fail "the screenshot URL $url names no file in /usr/share/$package/screenshots"; fi
 
-[ "$failed" -eq 0 ]
+verdict "package contents"

@@ -39,7 +39,10 @@ servers, each by its process id and group; then whatever still carries the
 mark is reported, killed, and the exit code is 125 if COMMAND's was 0.
 Setting up that fails exits 125 too, saying what did not start.
 
-As a module: `with Session(x=True, wm=True, bus=True) as s: ... s.env ...`.
+As a module: `with Session(x=True, wm=True, bus=True) as s: ... s.env ...`,
+`s.launch(argv)` starts a program in it; program.py runs the program under
+test in a session of its own, x_display.py drives the X display, checks.py
+counts a test's checks.
 """
 
 import argparse
@@ -98,12 +101,12 @@ class Session:
     the environment for the programs to run in it."""
 
     def __init__(self, x=True, wm=True, screen="1024x768", bus=False, a11y=False, wine_from=None,
-                 info=None, log=None):
+                 info=None, log=None, env=None):
         self.want_x, self.want_wm, self.screen = x, x and wm, screen
         self.want_bus, self.want_a11y = bus or a11y, a11y
         self.wine_from, self.info, self.log_path = wine_from, info, log
         self.mark = "%d-%s" % (os.getpid(), secrets.token_hex(6))
-        self.env = dict(os.environ)
+        self.env = dict(os.environ if env is None else env)
         self.env[MARK] = (self.env.get(MARK, "") + " " + self.mark).strip()
         self.servers = []  # (name, Popen), in the order started
         self.a11y_address = None
@@ -263,15 +266,21 @@ class Session:
 
     # --- the command ---------------------------------------------------------
 
+    def launch(self, argv, env=None, **kwargs):
+        """Starts `argv` in the session, in a process group of its own (so
+        that `end_group(process.pid)` ends what it leaves); gives its Popen."""
+        process = subprocess.Popen(argv, env=self.env if env is None else env, process_group=0, **kwargs)
+        self.note("pid", str(process.pid))
+        return process
+
     def run(self, argv):
         """Runs `argv` in the session until it ends; gives its exit code.
         SIGTERM, SIGINT and SIGHUP are handed on to it."""
         try:
-            command = subprocess.Popen(argv, env=self.env, process_group=0)
+            command = self.launch(argv)
         except OSError as error:
             self.say("cannot run %s: %s" % (argv[0], error))
             return 127
-        self.note("pid", str(command.pid))
 
         def hand_on(signum, _frame):
             try:

@@ -17,11 +17,8 @@ tmp=$(mktemp -d "${TMPDIR:-/tmp}/caesar-ico.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 
 [ -s "$ico" ] || { echo "FAIL: no icon $ico"; exit 1; }
-failed=0
-fail() {
-  echo "FAIL: $*"
-  failed=1
-}
+# shellcheck source=tests/support/checks.sh
+. "$(dirname "$0")/../support/checks.sh"
 # The directory: one entry per picture, sizes in order, each a PNG (its
 # data begins with PNG's signature).
 count=$(od -An -tu2 -j4 -N2 "$ico" | tr -d ' ')
@@ -34,7 +31,7 @@ for ((i = 0; i < count; i++)); do
   offset=$(od -An -tu4 -j$((6 + 16 * i + 12)) -N4 "$ico" | tr -d ' ')
   [ "$(od -An -tx1 -j"$offset" -N4 "$ico" | tr -d ' ')" = 89504e47 ] || fail "the ${width}-pixel picture is no PNG"
 done
-if [ "${sizes# }" = "$SIZES" ]; then echo "ok:   one picture each of $SIZES"; else fail "pictures of$sizes, not $SIZES"; fi
+if [ "${sizes# }" = "$SIZES" ]; then pass "one picture each of $SIZES"; else fail "pictures of$sizes, not $SIZES"; fi
 
 # Laid over two different backgrounds, two pictures look alike on both only
 # if every pixel has the same colour and the same transparency.
@@ -48,7 +45,7 @@ for ((i = 0; i < count; i++)); do
           { fail "cannot read $xpm"; continue; }
         out=$("$compare" -metric AE "$tmp/xpm.png" "$tmp/ico.png" null: 2>&1); rc=$?
         if [ "$rc" -eq 0 ] && [ "$out" = 0 ]; then
-          echo "ok:   at $size over $bg the icon shows what the XPM shows, pixel for pixel"
+          pass "at $size over $bg the icon shows what the XPM shows, pixel for pixel"
         else
           fail "at $size over $bg the icon and the XPM differ in ${out} pixels (compare exit $rc)"
         fi
@@ -60,7 +57,7 @@ for ((i = 0; i < count; i++)); do
           { fail "cannot read $xpm"; continue; }
         out=$("$compare" -metric PSNR "$tmp/xpm.png" "$tmp/ico.png" null: 2>&1)
         if awk -v p="$out" 'BEGIN { exit !(p == "inf" || p + 0 >= 20) }'; then
-          echo "ok:   at $size over $bg the icon shows the XPM's picture (PSNR $out dB)"
+          pass "at $size over $bg the icon shows the XPM's picture (PSNR $out dB)"
         else
           fail "at $size over $bg the icon does not show the XPM's picture (PSNR $out dB)"
         fi
@@ -68,4 +65,4 @@ for ((i = 0; i < count; i++)); do
     esac
   done
 done
-exit "$failed"
+verdict "icon"

@@ -11,9 +11,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 exe64=${1:?usage: msi_tables.sh EXE64 EXE32 VERSION} exe32=${2:?} version=${3:?}
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/caesar-msi-tables.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
-ok() { echo "ok:   $*"; }
+# shellcheck source=tests/support/checks.sh
+. "$(dirname "$0")/../support/checks.sh"
 
 build() {  # build NAME EXE ARCH VERSION
   bash "$here/../../packaging/windows/make_msi.sh" "$tmp/$1.msi" "$2" "$3" "$4" >"$tmp/$1.out" 2>&1 ||
@@ -43,16 +42,16 @@ build other_file "$exe32" x86_64 "$version"
 tables base >"$tmp/base.tables"
 tables again >"$tmp/again.tables"
 if [ -s "$tmp/base.tables" ] && cmp -s "$tmp/base.tables" "$tmp/again.tables"; then
-  ok "built twice, the same tables ($(msiinfo tables "$tmp/base.msi" | wc -l) with the summary)"
+  pass "built twice, the same tables ($(msiinfo tables "$tmp/base.msi" | wc -l) with the summary)"
 else
   fail "built twice, the tables differ: $(diff -a "$tmp/base.tables" "$tmp/again.tables" | head -5 | tr '\n' '|')"
 fi
 if [ "$(summary base 'Revision number (UUID)')" = "$(summary again 'Revision number (UUID)')" ]; then
-  ok "and the same package code $(summary base 'Revision number (UUID)')"; else fail "built twice, another package code"; fi
+  pass "and the same package code $(summary base 'Revision number (UUID)')"; else fail "built twice, another package code"; fi
 echo "     (bytes that differ between the two: $(cmp -l "$tmp/base.msi" "$tmp/again.msi" | wc -l), wixl's time of the build)"
 
 upgrade=$(property base UpgradeCode)
-if [[ $upgrade =~ ^\{[0-9A-F-]{36}\}$ ]]; then ok "upgrade code $upgrade"; else fail "upgrade code '$upgrade'"; fi
+if [[ $upgrade =~ ^\{[0-9A-F-]{36}\}$ ]]; then pass "upgrade code $upgrade"; else fail "upgrade code '$upgrade'"; fi
 # NAME  PRODUCT_CODE(same|other)  PACKAGE_CODE(same|other)  TEMPLATE
 while read -r name product package template; do
   [ "$(property "$name" UpgradeCode)" = "$upgrade" ] || fail "$name: upgrade code $(property "$name" UpgradeCode)"
@@ -61,7 +60,7 @@ while read -r name product package template; do
     echo same || echo other)
   got_template=$(summary "$name" Template)
   if [ "$got_product $got_package $got_template" = "$product $package $template" ]; then
-    ok "$name: the same upgrade code, $product product code, $package package code, template $template"
+    pass "$name: the same upgrade code, $product product code, $package package code, template $template"
   else
     fail "$name: $got_product product code, $got_package package code, template $got_template" \
       "(expected $product, $package, $template)"
@@ -72,8 +71,7 @@ newer       other other x64;1031
 i686        other other Intel;1031
 other_file  same  other x64;1031
 EOF
-if [ "$(property newer ProductVersion)" = "$newer" ]; then ok "newer: version $newer"; else
+if [ "$(property newer ProductVersion)" = "$newer" ]; then pass "newer: version $newer"; else
   fail "newer: version $(property newer ProductVersion)"; fi
 
-[ $failed -eq 0 ] && echo "installer tables: all passed"
-exit $failed
+verdict "installer tables"

@@ -46,16 +46,26 @@ def median(colours):
     return ordered[len(ordered) // 2]
 
 
+def ink(picture, area):
+    """(ratio, ink, background) of one area."""
+    counts = collections.Counter(pixels(picture, area))
+    background = counts.most_common(1)[0][0]
+    core = max(counts, key=lambda c: ratio(c, background))
+    return ratio(core, background), hexed(core), hexed(background)
+
+
+def band(picture, area, other):
+    """(ratio, colour, other colour) of two areas' median colours."""
+    a = median(list(pixels(picture, area)))
+    b = median(list(pixels(picture, other)))
+    return ratio(a, b), hexed(a), hexed(b)
+
+
 def main():
     if len(sys.argv) == 4 and sys.argv[1] == "ink":
-        counts = collections.Counter(pixels(sys.argv[2], sys.argv[3]))
-        background = counts.most_common(1)[0][0]
-        ink = max(counts, key=lambda c: ratio(c, background))
-        print(f"{ratio(ink, background):.2f} {hexed(ink)} {hexed(background)}")
+        print("%.2f %s %s" % ink(sys.argv[2], sys.argv[3]))
     elif len(sys.argv) == 5 and sys.argv[1] == "band":
-        a = median(list(pixels(sys.argv[2], sys.argv[3])))
-        b = median(list(pixels(sys.argv[2], sys.argv[4])))
-        print(f"{ratio(a, b):.2f} {hexed(a)} {hexed(b)}")
+        print("%.2f %s %s" % band(sys.argv[2], sys.argv[3], sys.argv[4]))
     else:
         sys.exit(__doc__)
 

@@ -13,9 +13,8 @@ package=${4:?usage: install.sh BUILD_DIR SOURCE_DIR APPSTREAM_ID PACKAGE_NAME}
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/caesar-install.XXXXXX")
 trap 'rm -rf "$prefix"' EXIT
 
-failed=0
-fail() { failed=$((failed + 1)); echo "FAIL: $*"; }
-pass() { echo "ok:   $*"; }
+# shellcheck source=tests/support/checks.sh
+. "$(dirname "$0")/../../support/checks.sh"
 
 # No --strip: installing strips by default.
 if ! cmake --install "$build" --prefix "$prefix" >"$prefix.log" 2>&1; then
@@ -89,4 +88,4 @@ if [ -f "$prefix/$metainfo" ]; then
   else fail "$metainfo launches '$launchable', which is not installed"; fi
 fi
 
-[ "$failed" -eq 0 ]
+verdict install

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Reads the program's window through its accessibility tree (AT-SPI), as a
-screen reader does, for session.sh.
+screen reader does, for the tests that drive the real program.
 
 usage: atspi_read.py [--pid PID] [--timeout SECONDS] dump
        atspi_read.py [--pid PID] [--timeout SECONDS] wait PATH FIELD VALUE [PATH FIELD VALUE ...]
@@ -10,6 +10,7 @@ usage: atspi_read.py [--pid PID] [--timeout SECONDS] dump
        atspi_read.py [--pid PID] set PATH NUMBER
        atspi_read.py [--pid PID] relations PATH
        atspi_read.py [--pid PID] [--timeout SECONDS] event EVENT PATH then do|set PATH ARG
+       atspi_read.py serve
 
 `wait` looks again and again until every condition holds at the same look,
 or fails after the timeout (default 10 s); `is` looks once. Both exit 1 with
@@ -24,6 +25,11 @@ technology does, and return at once: wait for their effect with `wait`.
 from the object at PATH, then runs the `do` or `set` after "then", and
 waits (timeout) for that event; it prints the source's text, or its value
 for a value event, as it reads when the event comes.
+
+`serve` answers many requests in one process, for a test that reads the
+tree again and again (atspi_client.py): each line on standard input is a
+JSON list of the words of one of the commands above, options included; each
+answer is one JSON line {"code": EXIT_CODE, "out": OUTPUT}.
 
 PATH is a chain of steps separated by "/", each "ROLE:NAME" or, for a name
 without a colon, just "NAME"; each step is matched against the descendants
@@ -41,6 +47,9 @@ Runs on the accessibility bus of the session bus in DBUS_SESSION_BUS_ADDRESS
 """
 
 import argparse
+import contextlib
+import io
+import json
 import sys
 import time
 
@@ -77,7 +86,18 @@ def descendants(acc):
         yield from descendants(child)
 
 
+def pump():
+    """Hands libatspi the bus's pending messages: a long-lived reader
+    (serve) learns of applications that came or went only through them."""
+    from gi.repository import GLib
+
+    context = GLib.MainContext.default()
+    while context.iteration(False):
+        pass
+
+
 def find_app(pid):
+    pump()
     desktop = pyatspi.Registry.getDesktop(0)
     apps = list(children(desktop))
     if pid is not None:
@@ -237,13 +257,41 @@ def conditions_of(words):
     return conds
 
 
-def main():
-    parser = argparse.ArgumentParser(description="Reads a window through AT-SPI.")
+def serve():
+    for line in sys.stdin:
+        out = io.StringIO()
+        try:
+            words = json.loads(line)
+            with contextlib.redirect_stdout(out), contextlib.redirect_stderr(out):
+                code = run(words)
+        except NotFound as e:
+            code = 1
+            out.write(f"atspi_read.py: {e}\n")
+        except SystemExit as e:
+            code = e.code if isinstance(e.code, int) else 2
+            if isinstance(e.code, str):
+                out.write(e.code + "\n")
+        except Exception as e:  # a broken request, or the bus gone: answered, not fatal
+            code = 3
+            out.write(f"atspi_read.py: {type(e).__name__}: {e}\n")
+        print(json.dumps({"code": code, "out": out.getvalue()}), flush=True)
+    return 0
+
+
+def main(argv=None):
+    args = sys.argv[1:] if argv is None else argv
+    if args == ["serve"]:
+        return serve()
+    return run(args)
+
+
+def run(argv):
+    parser = argparse.ArgumentParser(prog="atspi_read.py", description="Reads a window through AT-SPI.")
     parser.add_argument("--pid", type=int, help="the application's process id")
     parser.add_argument("--timeout", type=float, default=10.0, help="seconds that wait waits")
     parser.add_argument("command", choices=("dump", "wait", "is", "get", "do", "set", "relations", "event"))
     parser.add_argument("words", nargs="*")
-    args = parser.parse_args()
+    args = parser.parse_args(argv)
 
     if args.command == "dump":
         dump(find_app(args.pid))
