@@ -34,6 +34,7 @@ packages=(
   # installation at a time.
   make file g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 wixl msitools
   emscripten nodejs command:npm fonttools python3-brotli chromium chromium-driver python3-selenium
+  firefox-esr webkit2gtk-driver python3-websocket python3-pil
   nginx-light apache2
   clang libclang-rt-14-dev
   # The lint part (tools/lint.sh).

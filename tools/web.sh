@@ -10,6 +10,7 @@ packages=(
   emscripten nodejs command:npm
   imagemagick fonts-liberation2 fonttools python3-brotli
   chromium chromium-driver python3-selenium
+  firefox-esr webkit2gtk-driver python3-websocket python3-pil
   nginx-light apache2
 )
 bash tools/install_packages.sh "${packages[@]}"
