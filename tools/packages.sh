@@ -62,6 +62,11 @@ packages_web=(
   emscripten nodejs command:npm
   imagemagick fonts-liberation2 fonttools python3-brotli
   chromium chromium-driver python3-selenium
+  # Firefox over WebDriver BiDi (a websocket), WebKitGTK's MiniBrowser and
+  # its driver on an X server; Pillow reads their screenshots.
+  firefox-esr python3-websocket
+  webkit2gtk-driver xvfb dbus-daemon
+  python3-pil
   nginx-light apache2
 )
 

@@ -42,6 +42,7 @@ class Site(http.server.ThreadingHTTPServer):
         self.headers = dict(headers or {})
         self.aliases = dict(aliases or {})
         self.sent = []  # (path, bytes) of every file served
+        self.referrers = []  # (path, Referer) of every file served
         self.connections = set()  # those open now
         self.lock = threading.Lock()
         super().__init__(("127.0.0.1", 0), _Handler)
@@ -94,7 +95,8 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
         return os.path.join(self.server.roots[0], relative)
 
     def end_headers(self):
-        self.send_header("Cache-Control", "no-store")
+        if "Cache-Control" not in self.server.headers:
+            self.send_header("Cache-Control", "no-store")
         for name, value in self.server.headers.items():
             self.send_header(name, value)
         super().end_headers()
@@ -102,6 +104,7 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
     def copyfile(self, source, outputfile):
         data = source.read()
         self.server.sent.append((self.path, len(data)))
+        self.server.referrers.append((self.path, self.headers.get("Referer")))
         outputfile.write(data)
 
     def do_POST(self):

@@ -269,10 +269,10 @@ class Hosting(browser.BrowserCase):
         self.click(".vcl-failed a")
         self.wait_for_window()
         self.encrypt()
-        # What a page from a file may not fetch: its faces, its manifest and
-        # the module its head preloads.
-        fetched = r"(fonts/\w+-\w+\.woff2|manifest\.webmanifest|%s)" % re.escape(self.module)
-        self.assert_no_errors(r"Access to (font|manifest|link element resource) at 'file://[^']*/%s'"
+        # What a page from a file may not fetch: its faces and its manifest
+        # (the loader asks for no module there).
+        fetched = r"(fonts/\w+-\w+\.woff2|manifest\.webmanifest)"
+        self.assert_no_errors(r"Access to (font|manifest) at 'file://[^']*/%s'"
                               r" from origin 'null' has been blocked by CORS policy" % fetched,
                               r"file://\S*/%s - Failed to load resource: net::ERR_FAILED" % fetched)
 
@@ -319,13 +319,12 @@ class Hosting(browser.BrowserCase):
         self.start(strict=True)
         self.driver.get(self.site.url)
         self.wait_for_window()
-        # The page's preloads of the script and the module are what the
-        # program uses: each file came once, not a second time for a
-        # preload whose request did not match the program's own.
+        # Each file came once: the script by its preload, which the program
+        # used, and the module by the loader's own fetch (no preload).
         fetched = self.js("return performance.getEntriesByType('resource').map(function (e) {"
                           "  return [e.name.replace(/^.*\\//, ''), e.initiatorType]; })")
-        for file in (self.script, self.module):
-            self.assertEqual([kind for name, kind in fetched if name == file], ["link"], file)
+        for file, kind in ((self.script, "link"), (self.module, "fetch")):
+            self.assertEqual([k for name, k in fetched if name == file], [kind], file)
         self.encrypt()
         self.wait(lambda: self.js("return !!navigator.serviceWorker.controller"), "the service worker")
         self.assert_no_violations()

@@ -133,9 +133,12 @@ void TWebFormPeer::Place() {
   Restack(narrow);
   int content = ClientArea(designed, kDesignedFrame).Height;
   if (narrow) {
-    // As tall as the column is, where the viewport has room; kept on it.
+    // As tall as the column is, where the viewport has room, and at its
+    // top: a phone would otherwise show the reflowed window part way down
+    // (where the designed one was kept) and hide what does not fit below.
     content = FClient["scrollHeight"].as<int>();
-    frame = KeepOnScreen({designed.Left, designed.Top, frame.Width, content + kDesignedFrame.Height()}, Viewport());
+    const TRect viewport = Viewport();
+    frame = KeepOnScreen({designed.Left, viewport.Top, frame.Width, content + kDesignedFrame.Height()}, viewport);
     SetFrame(frame);
     // A scroll bar that came or went changes the column's room.
     Restack(narrow);

@@ -123,6 +123,16 @@
   }
   if (!program) return;  // the single-file page: its program follows inline
 
+  // The module is asked for at once, beside the program's script, and
+  // program.js takes this answer: a preload of it would be fetched a second
+  // time where the engine does not match it to the program's fetch (WebKit
+  // never does), and then warned about.
+  if (module && typeof fetch === 'function') {
+    Module.vclModule = fetch(module, { credentials: 'same-origin' });
+    // Its failure is program.js's to tell, once it has the answer.
+    Module.vclModule.catch(function () {});
+  }
+
   var programScript = element('script');
   programScript.src = program;
   programScript.onerror = function () {

@@ -202,12 +202,11 @@ def main():
     # Everything the first frame needs starts downloading with the page,
     # not one file behind another. The loader first and at high priority:
     # a deferred script is otherwise asked for last, after the preloads,
-    # and the program starts only once it has run. The module's preload has
-    # the credentials mode of program.js's fetch (same-origin, which is what
-    # crossorigin asks for), or the browser would fetch it a second time.
+    # and the program starts only once it has run. The module is no
+    # preload: the loader asks for it (loader.js), since WebKit would not
+    # match a preload to the program's fetch and download it twice.
     head += ['<script src="%s" data-program="%s" data-module="%s" data-single="%s" defer fetchpriority="high">'
              '</script>' % (loader_name, script_name, module_name, single_name),
-             '<link rel="preload" href="%s" as="fetch" type="application/wasm" crossorigin>' % module_name,
              '<link rel="preload" href="%s" as="script">' % script_name]
     head += ['<link rel="preload" href="%s" as="font" type="font/woff2" crossorigin>' % f for f in fonts]
     head += ['<link rel="stylesheet" href="%s">' % css_name]

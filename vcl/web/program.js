@@ -53,7 +53,9 @@ if (typeof window === 'object') {
       WebAssembly.instantiate(wasmBinary, imports).then(run, broken);
       return {};
     }
-    fetch(url, { credentials: 'same-origin' }).then(function (response) {
+    // The loader has asked for it already, on the hosted page.
+    var fetched = Module['vclModule'] || fetch(url, { credentials: 'same-origin' });
+    fetched.then(function (response) {
       if (!response.ok) {
         failed('ließ sich nicht laden. Der Server antwortete mit ' + response.status + ' ' + response.statusText + '.',
                'Prüfen Sie, ob die Seite vollständig auf dem Server liegt.');
