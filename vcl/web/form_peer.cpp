@@ -103,11 +103,14 @@ TWebFormPeer::TWebFormPeer(TWebBackend& backend, TForm& form)
   Listen(val::global("window"), "resize", [this](const val&) {
     if (FVisible) Place();
   });
-  // The palette turned dark or light: fixed colours are kept legible on it.
+  // The palette turned dark or light: fixed colours and greyed text are
+  // kept legible on it.
   Listen(val::global("matchMedia")(std::string("(prefers-color-scheme: dark)")), "change", [this](const val&) {
+    ApplyGreyedText(Element());
     Sync(TChange::Font);
     Recolour(Form());
   });
+  ApplyGreyedText(frame);
   SyncAll();
 }
 
