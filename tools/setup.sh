@@ -12,13 +12,15 @@ packages=(
   build-essential cmake
   qt6-base-dev libgl-dev
   fonts-liberation2
+  # The pictures, rendered for every backend at build time.
+  imagemagick python3
   # Qt's Wayland plugin, so that on a Wayland desktop the window is drawn
   # at the screen's scale rather than enlarged by XWayland.
   qt6-wayland
 )
 [ "$mode" = test ] && packages+=(
   googletest
-  xvfb openbox xdotool wmctrl x11-utils imagemagick
+  xvfb openbox xdotool wmctrl x11-utils
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   orca speech-dispatcher
   # The program on Wayland: a headless compositor.
