@@ -12,6 +12,8 @@ packages_run=(
   build-essential cmake
   qt6-base-dev libgl-dev
   fonts-liberation2
+  # The pictures, rendered for every backend at build time.
+  imagemagick python3
   # Qt's Wayland plugin, so that on a Wayland desktop the window is drawn
   # at the screen's scale rather than enlarged by XWayland.
   qt6-wayland

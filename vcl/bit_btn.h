@@ -50,5 +50,11 @@ std::string StockCaption(TBitBtnKind kind);
 // shared pictures (vcl/glyphs/NAME.xpm and NAME_disabled.xpm); nullptr for
 // bkCustom.
 const char* StockGlyphName(TBitBtnKind kind);
+// The sizes a stock picture comes in, in pixels, for screens of 100, 150
+// and 200 %: the first the picture as drawn, the others its version drawn
+// at twice the size (NAME@2x.xpm), at 27 averaged down. The build renders
+// them (vcl_stock_pictures, which reads this list); a backend shows the
+// largest that fits its scale.
+inline constexpr int kStockGlyphSizes[] = {18, 27, 36};
 
 }  // namespace vcl

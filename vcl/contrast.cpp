@@ -86,4 +86,6 @@ TRGB Legible(const TRGB& text, const TRGB& background, double ratio) {
   return darker ? TRGB{0, 0, 0} : TRGB{255, 255, 255};
 }
 
+TRGB GreyedText(const TRGB& face, const TRGB& grey) { return Legible(grey, face, kGreyedTextContrast); }
+
 }  // namespace vcl

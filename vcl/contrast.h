@@ -14,4 +14,14 @@ double ContrastRatio(const TRGB& a, const TRGB& b);
 // that a dark or high-contrast theme keeps them legible.
 TRGB Legible(const TRGB& text, const TRGB& background, double ratio = 4.5);
 
+// Greyed text's least contrast on the face it is drawn on: a little above
+// the guidelines' 4.5:1, so that antialiasing and rounding keep it.
+inline constexpr double kGreyedTextContrast = 4.6;
+// The grey of the classic system colours, for a platform with none of its own.
+inline constexpr TRGB kGrayText{128, 128, 128};
+
+// Greyed text on `face`: the platform's `grey`, made legible at
+// kGreyedTextContrast. Every backend that colours greyed text asks this.
+TRGB GreyedText(const TRGB& face, const TRGB& grey = kGrayText);
+
 }  // namespace vcl

@@ -151,45 +151,61 @@ void TForm::SelectNext(bool backwards) {
   }
 }
 
-bool TForm::KeyDown(TKey key, TShiftState shift) {
+bool TForm::TakesKey(TKey key, TShiftState shift) {
   const TShiftState modifiers = shift & (ssAlt | ssCtrl);
-  if (key == vkTab && modifiers == 0) {
-    SelectNext((shift & ssShift) != 0);
-    return true;
+  switch (key) {
+    case vkTab:
+    case vkReturn:
+    case vkUp:
+    case vkDown:
+    case vkHome:
+    case vkEnd:
+      return modifiers == 0;
+    default:
+      return IsLetterOrDigit(key) && (modifiers == 0 || modifiers == ssAlt);
   }
-  if (key == vkReturn && modifiers == 0) {
-    if (auto* button = dynamic_cast<TBitBtn*>(FActiveControl))
-      button->Press();
-    else
-      PressDefaultButton();
-    return true;
+}
+
+bool TForm::KeyDown(TKey key, TShiftState shift) {
+  if (!TakesKey(key, shift)) return false;
+  switch (key) {
+    case vkTab:
+      SelectNext((shift & ssShift) != 0);
+      return true;
+    case vkReturn:
+      if (auto* button = dynamic_cast<TBitBtn*>(FActiveControl))
+        button->Press();
+      else
+        PressDefaultButton();
+      return true;
+    case vkUp:
+    case vkDown:
+    case vkHome:
+    case vkEnd: {
+      auto* upDown = dynamic_cast<TUpDown*>(FActiveControl);
+      if (!upDown) return false;
+      if (key == vkUp || key == vkDown) {
+        upDown->ArrowPressed(key == vkUp ? btNext : btPrev);
+      } else {
+        const int lowest = std::min(upDown->Min(), upDown->Max());
+        const int highest = std::max(upDown->Min(), upDown->Max());
+        upDown->ValueRequested(key == vkHome ? lowest : highest);
+      }
+      return true;
+    }
+    default:
+      break;
   }
-  if ((key == vkUp || key == vkDown) && modifiers == 0) {
-    auto* upDown = dynamic_cast<TUpDown*>(FActiveControl);
-    if (!upDown) return false;
-    upDown->ArrowPressed(key == vkUp ? btNext : btPrev);
-    return true;
-  }
-  if ((key == vkHome || key == vkEnd) && modifiers == 0) {
-    auto* upDown = dynamic_cast<TUpDown*>(FActiveControl);
-    if (!upDown) return false;
-    const int lowest = std::min(upDown->Min(), upDown->Max());
-    const int highest = std::max(upDown->Min(), upDown->Max());
-    upDown->ValueRequested(key == vkHome ? lowest : highest);
-    return true;
-  }
-  if (IsLetterOrDigit(key) && modifiers == ssAlt) {
-    const char letter = key >= 'A' && key <= 'Z' ? static_cast<char>(key - 'A' + 'a') : static_cast<char>(key);
-    // A disabled button keeps its letter: the key is used, and nothing
-    // happens. A hidden one, or one inside a hidden box, has none.
-    TBitBtn* button = FindControl<TBitBtn>(
-        *this, [letter](const TBitBtn& b) { return b.VisibleWithParents() && b.Accelerator() == letter; });
-    if (!button) return false;
-    button->Press();
-    return true;
-  }
-  if (IsLetterOrDigit(key) && modifiers == 0) return true;
-  return false;
+  // A letter or digit, alone or with Alt.
+  if ((shift & ssAlt) == 0) return true;
+  const char letter = key >= 'A' && key <= 'Z' ? static_cast<char>(key - 'A' + 'a') : static_cast<char>(key);
+  // A disabled button keeps its letter: the key is used, and nothing
+  // happens. A hidden one, or one inside a hidden box, has none.
+  TBitBtn* button = FindControl<TBitBtn>(
+      *this, [letter](const TBitBtn& b) { return b.VisibleWithParents() && b.Accelerator() == letter; });
+  if (!button) return false;
+  button->Press();
+  return true;
 }
 
 std::vector<TWinControl*> TForm::FocusChain(bool all) const {

@@ -110,7 +110,12 @@ class TForm : public TWinControl {
   //   toolkit takes it for an accelerator (a stray "c" must not close the
   //   window);
   // - Esc does nothing (there is no cancel button) and is not used.
+  // A key TakesKey refuses is never used.
   bool KeyDown(TKey key, TShiftState shift);
+  // Whether a form has a rule for `key` held with `shift` (KeyDown's
+  // list). A backend hands a form these keys and leaves every other one to
+  // its toolkit, so that each platform's form takes the same keys.
+  static bool TakesKey(TKey key, TShiftState shift);
   // Moves the focus to the next (or previous) tab stop that can take it.
   void SelectNext(bool backwards);
 

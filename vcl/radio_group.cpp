@@ -1,8 +1,21 @@
 #include "vcl/radio_group.h"
 
+#include <algorithm>
+
 #include "vcl/control_peer.h"
 
 namespace vcl {
+
+std::vector<TRect> RadioItemRects(int width, int height, int count, int captionHeight, int dpi) {
+  // Rounded as the system scales a dialog's units (MulDiv).
+  const auto scaled = [dpi](int designed) { return (designed * dpi + 48) / 96; };
+  std::vector<TRect> rects;
+  if (count <= 0) return rects;
+  const int rowHeight = std::max(1, (height - captionHeight - scaled(4)) / count);
+  const int across = std::max(0, width - scaled(16));
+  for (int i = 0; i < count; ++i) rects.push_back({scaled(8), captionHeight + i * rowHeight, across, rowHeight});
+  return rects;
+}
 
 void TRadioGroup::SetItems(const std::vector<std::string>& value) {
   FItems = value;

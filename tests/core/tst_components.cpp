@@ -457,6 +457,51 @@ TEST_F(Components, PlainLettersAndDigitsAreSwallowedAndPressNothing) {
   EXPECT_FALSE(FForm->KeyDown(vkEscape, 0));  // no cancel button: not used
 }
 
+// The one list of the keys a form takes, which every backend asks before it
+// hands a key over; the rest are the toolkit's.
+struct TKeyCase {
+  const char* Name;
+  TKey Key;
+  TShiftState Shift;
+  bool Taken;
+};
+void PrintTo(const TKeyCase& c, std::ostream* os) { *os << c.Name; }
+class FormKeys : public Components, public testing::WithParamInterface<TKeyCase> {};
+
+TEST_P(FormKeys, TheFormTakesTheKeysOfItsRulesAndUsesNoOther) {
+  const TKeyCase& c = GetParam();
+  EXPECT_EQ(TForm::TakesKey(c.Key, c.Shift), c.Taken);
+  if (c.Taken) return;
+  // Refused, a key is never used, wherever the focus is.
+  for (TWinControl* focus : {static_cast<TWinControl*>(FForm->BitBtn2), static_cast<TWinControl*>(FForm->UpDown1),
+                             static_cast<TWinControl*>(FForm->RadioGroup1)}) {
+    FForm->SetActiveControl(focus);
+    EXPECT_FALSE(FForm->KeyDown(c.Key, c.Shift)) << focus->Name();
+    EXPECT_EQ(FForm->ActiveControl(), focus);
+  }
+  EXPECT_EQ(FForm->Oks + FForm->Retries + FForm->Picks, 0);
+  EXPECT_TRUE(FForm->Steps.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormKeys,
+    testing::Values(TKeyCase{"tab", vkTab, 0, true}, TKeyCase{"shift_tab", vkTab, ssShift, true},
+                    TKeyCase{"ctrl_tab", vkTab, ssCtrl, false}, TKeyCase{"alt_tab", vkTab, ssAlt, false},
+                    TKeyCase{"enter", vkReturn, 0, true}, TKeyCase{"shift_enter", vkReturn, ssShift, true},
+                    TKeyCase{"ctrl_enter", vkReturn, ssCtrl, false}, TKeyCase{"alt_enter", vkReturn, ssAlt, false},
+                    TKeyCase{"up", vkUp, 0, true}, TKeyCase{"down", vkDown, 0, true},
+                    TKeyCase{"alt_up", vkUp, ssAlt, false}, TKeyCase{"ctrl_down", vkDown, ssCtrl, false},
+                    TKeyCase{"home", vkHome, 0, true}, TKeyCase{"end", vkEnd, 0, true},
+                    TKeyCase{"ctrl_home", vkHome, ssCtrl, false}, TKeyCase{"escape", vkEscape, 0, false},
+                    TKeyCase{"shift_escape", vkEscape, ssShift, false}, TKeyCase{"space", vkSpace, 0, false},
+                    TKeyCase{"letter", 'W', 0, true}, TKeyCase{"shift_letter", 'W', ssShift, true},
+                    TKeyCase{"alt_letter", 'W', ssAlt, true}, TKeyCase{"alt_shift_letter", 'W', ssAlt | ssShift, true},
+                    TKeyCase{"ctrl_letter", 'W', ssCtrl, false}, TKeyCase{"altgr_letter", 'W', ssAlt | ssCtrl, false},
+                    TKeyCase{"digit", '0', 0, true}, TKeyCase{"alt_digit", '9', ssAlt, true},
+                    TKeyCase{"lower_case_code", 'w', 0, false}, TKeyCase{"f4", 115, 0, false},
+                    TKeyCase{"alt_f4", 115, ssAlt, false}, TKeyCase{"no_key", 0, 0, false}),
+    [](const testing::TestParamInfo<TKeyCase>& info) { return std::string(info.param.Name); });
+
 TEST_F(Components, AButtonInAHiddenBoxHasNoAccelerator) {
   FForm->Box->SetVisible(false);
   EXPECT_FALSE(FForm->KeyDown('W', ssAlt));

@@ -1,14 +1,17 @@
 // The core's small decisions that every backend shows alike: what a
-// caption's "&" means, where a window may go, which colours are fixed.
+// caption's "&" means, where a window and a radio group's items go, which
+// colours are fixed, how greyed text is coloured.
 
 #include <gtest/gtest.h>
 
 #include <tuple>
+#include <vector>
 
 #include "vcl/accelerator.h"
 #include "vcl/color.h"
 #include "vcl/contrast.h"
 #include "vcl/geometry.h"
+#include "vcl/radio_group.h"
 
 using namespace vcl;
 
@@ -86,6 +89,33 @@ TEST(Screen, TheDesignedFrameLeavesItsClientAreaInside) {
   for (const TPlaceCase& c : cases) EXPECT_EQ(ClientArea(c.Frame, kDesignedFrame), c.Placed) << c.Name;
 }
 
+struct TItemsCase {
+  const char* Name;
+  int Width, Height, Count, CaptionHeight, Dpi;
+  std::vector<TRect> Items;
+};
+
+TEST(Screen, ARadioGroupsItemsShareTheRoomBelowItsCaption) {
+  const TItemsCase cases[] = {
+      {"as designed, a caption 13 high", 121, 89, 2, 13, 96, {{8, 13, 105, 36}, {8, 49, 105, 36}}},
+      {"a caption 18 high", 121, 89, 2, 18, 96, {{8, 18, 105, 33}, {8, 51, 105, 33}}},
+      {"at 144 DPI: the margins scaled", 182, 134, 2, 20, 144, {{12, 20, 158, 54}, {12, 74, 158, 54}}},
+      {"at 120 DPI", 151, 111, 2, 16, 120, {{10, 16, 131, 45}, {10, 61, 131, 45}}},
+      {"three rows: what is left over stays below",
+       121,
+       90,
+       3,
+       13,
+       96,
+       {{8, 13, 105, 24}, {8, 37, 105, 24}, {8, 61, 105, 24}}},
+      {"one item", 100, 60, 1, 13, 96, {{8, 13, 84, 43}}},
+      {"too small: rows one pixel high, no width", 10, 12, 2, 13, 96, {{8, 13, 0, 1}, {8, 14, 0, 1}}},
+      {"no items", 121, 89, 0, 13, 96, {}},
+  };
+  for (const TItemsCase& c : cases)
+    EXPECT_EQ(RadioItemRects(c.Width, c.Height, c.Count, c.CaptionHeight, c.Dpi), c.Items) << c.Name;
+}
+
 TEST(Colours, PlainColoursHaveTheirRgbSystemColoursNone) {
   EXPECT_EQ(FixedRGB(clGreen), (TRGB{0, 128, 0}));
   EXPECT_EQ(FixedRGB(0x0000FF), (TRGB{255, 0, 0}));  // 0x00BBGGRR: red
@@ -129,6 +159,36 @@ TEST(Colours, AColourTooFaintIsMovedJustFarEnoughAndKeepsItsHue) {
   // Already legible: unchanged.
   EXPECT_EQ(Legible({0, 0, 0}, {255, 255, 255}), (TRGB{0, 0, 0}));
   EXPECT_EQ(Legible({0, 100, 0}, {239, 239, 239}), (TRGB{0, 100, 0}));
+}
+
+TEST(Colours, GreyedTextIsTheGreyMadeJustLegibleOnItsFace) {
+  const TLegibleCase cases[] = {
+      // The face, and the platform's grey.
+      {"classic grey on the light face", kGrayText, {240, 240, 240}},
+      {"classic grey on the dark face", kGrayText, {45, 45, 45}},
+      {"classic grey on white", kGrayText, {255, 255, 255}},
+      {"classic grey on near black", kGrayText, {30, 30, 30}},
+      {"a theme's faint grey on its dark face", {80, 80, 80}, {49, 54, 59}},
+      {"a bluish grey on a light face", {150, 160, 175}, {239, 239, 239}},
+  };
+  for (const TLegibleCase& c : cases) {
+    const TRGB greyed = GreyedText(c.Background, c.Text);
+    EXPECT_GE(ContrastRatio(greyed, c.Background), kGreyedTextContrast) << c.Name;
+    EXPECT_NE(greyed, c.Text) << c.Name << ": the case needed the change";
+    // A grey stays grey, and one shade nearer the platform's would be too faint.
+    if (c.Text.R == c.Text.G && c.Text.G == c.Text.B) {
+      EXPECT_TRUE(greyed.R == greyed.G && greyed.G == greyed.B) << c.Name;
+      const int back = greyed.R < c.Text.R ? 1 : -1;
+      const auto nearer = static_cast<std::uint8_t>(greyed.R + back);
+      EXPECT_LT(ContrastRatio({nearer, nearer, nearer}, c.Background), kGreyedTextContrast) << c.Name;
+    }
+  }
+  // The guidelines' line and a little more.
+  EXPECT_GT(kGreyedTextContrast, 4.5);
+  EXPECT_EQ(GreyedText({240, 240, 240}), (TRGB{108, 108, 108}));
+  EXPECT_EQ(GreyedText({45, 45, 45}), (TRGB{150, 150, 150}));
+  // A grey legible already is the platform's, unchanged.
+  EXPECT_EQ(GreyedText({240, 240, 240}, {90, 90, 90}), (TRGB{90, 90, 90}));
 }
 
 }  // namespace

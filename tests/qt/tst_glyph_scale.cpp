@@ -7,7 +7,9 @@
 
 #include <QImage>
 #include <QPushButton>
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 
 #include "caesar/caesar.h"
@@ -32,6 +34,36 @@ QImage Glyph(const QString& name) {
   const QImage image(QStringLiteral(CAESAR_GLYPH_DIR "/") + name + QStringLiteral(".xpm"));
   if (image.isNull()) qFatal("no glyph %s", qPrintable(name));
   return Argb(image);
+}
+
+// `sharp` at `size` as a renderer covers its pixel grid: each pixel the
+// mean of the source area it covers, premultiplied (the exact area average
+// of the pixels repeated to a common multiple of both sizes).
+QImage AreaAverage(const QImage& sharp, QSize size) {
+  const QImage source = sharp.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const int w = source.width(), h = source.height();
+  QImage out(size, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < size.height(); ++y)
+    for (int x = 0; x < size.width(); ++x) {
+      // The square covers source columns x*w/W to (x+1)*w/W, in units of 1/W.
+      double sum[4] = {0, 0, 0, 0}, weight = 0;
+      for (int sy = 0; sy < h; ++sy)
+        for (int sx = 0; sx < w; ++sx) {
+          const auto overlap = [](int a0, int a1, int b0, int b1) {
+            return std::max(0, std::min(a1, b1) - std::max(a0, b0));
+          };
+          const double cover = double(overlap(x * w, (x + 1) * w, sx * size.width(), (sx + 1) * size.width())) *
+                               overlap(y * h, (y + 1) * h, sy * size.height(), (sy + 1) * size.height());
+          if (cover == 0) continue;
+          const QRgb p = source.pixel(sx, sy);
+          sum[0] += cover * qAlpha(p), sum[1] += cover * qRed(p), sum[2] += cover * qGreen(p),
+              sum[3] += cover * qBlue(p);
+          weight += cover;
+        }
+      const auto channel = [&](int i) { return int(std::lround(sum[i] / weight)); };
+      out.setPixel(x, y, qRgba(channel(1), channel(2), channel(3), channel(0)));
+    }
+  return out;
 }
 
 // Whether two pictures of one size differ by at most `tolerance` in any
@@ -125,17 +157,13 @@ class TestGlyphScale : public QObject {
 
     const QImage drawn = Glyph(glyph);
     const QImage sharp = Glyph(glyph + QStringLiteral("@2x"));
-    const QImage expected =
-        FScale == 1   ? drawn
-        : FScale == 2 ? sharp
-                      : Argb(sharp.scaled(sharp.size() * 3 / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    const QImage expected = FScale == 1 ? drawn : FScale == 2 ? sharp : Argb(AreaAverage(sharp, sharp.size() * 3 / 4));
     const QPixmap pixmap = widget->icon().pixmap(widget->iconSize(), widget->devicePixelRatioF(),
                                                  enabled ? QIcon::Normal : QIcon::Disabled);
     QCOMPARE(pixmap.size(), expected.size());
     QCOMPARE(pixmap.size(), widget->iconSize() * FScale);
     QCOMPARE(pixmap.devicePixelRatio(), FScale);
-    // Drawn pictures exactly; the averaged one but for the rounding of
-    // premultiplied alpha.
+    // Drawn pictures exactly; the averaged one but for rounding.
     if (FScale == 1 || FScale == 2)
       QCOMPARE(Argb(pixmap.toImage()), expected);
     else

@@ -658,9 +658,13 @@ class Devices(browser.SiteCase):
         report("the date, dark", date)
         self.assertTrue(date[1] > date[0] and date[1] > date[2], "the date is no longer green")
         self.legibility("dark")
-        # A palette that changes while the window is open recolours it.
+        greyed_dark = self.colours("#Form1-Edit1")[0]
+        # A palette that changes while the window is open recolours it, its
+        # greyed text too.
         self.cdp("Emulation.setEmulatedMedia", {"features": [{"name": "prefers-color-scheme", "value": "light"}]})
         self.wait(lambda: self.colours("#Form1-StaticText4")[0] == "rgb(0, 128, 0)", "the green of the light palette")
+        self.assertNotEqual(self.colours("#Form1-Edit1")[0], greyed_dark, "the greyed text of the dark palette")
+        self.assertGreaterEqual(contrast(*self.colours("#Form1-Edit1")), 4.5, "greyed text, light again")
         self.cdp("Emulation.setEmulatedMedia", {"features": [{"name": "prefers-color-scheme", "value": "dark"}]})
         self.wait(lambda: self.colours("#Form1-StaticText4")[0] != "rgb(0, 128, 0)", "the date made legible again")
         self.assertGreaterEqual(contrast(*self.colours("#Form1-StaticText4")), 4.5)

@@ -1,7 +1,6 @@
 #include "vcl/qt/bit_btn_peer.h"
 
 #include <QIcon>
-#include <QImage>
 #include <QPushButton>
 #include <QShortcutEvent>
 #include <functional>
@@ -37,31 +36,23 @@ class TBitBtnWidget : public QPushButton {
   std::function<void(int)> FOnAccelerator;
 };
 
-// The picture as drawn (18 px), drawn again at twice the size (NAME@2x) and
-// that one averaged down to 27 px, each normal and greyed, as the Windows
-// program has them: Qt paints the one nearest the screen's scale, so that
-// no scale stretches the 18 px grid (at 150 % Qt would enlarge the 18 px
-// one by half). Added by hand, since QIcon::addFile looks for the @2x file
-// only if a screen is high-density when the icon is made, and a window may
-// move to one later.
+// The picture at each of the core's sizes (kStockGlyphSizes, rendered by
+// the build), normal and greyed, as the Windows program has them: Qt paints
+// the one nearest the screen's scale, so that no scale stretches the 18 px
+// grid (at 150 % Qt would enlarge the 18 px one by half). Added by hand,
+// since QIcon::addFile looks for the @2x file only if a screen is
+// high-density when the icon is made, and a window may move to one later.
 QIcon StockIcon(TBitBtnKind kind) {
   const char* name = StockGlyphName(kind);
   if (!name) return {};
   const QString base = QStringLiteral(":/vcl/glyphs/") + QLatin1String(name);
   QIcon icon;
   for (const auto& [suffix, mode] : {std::pair{"", QIcon::Normal}, std::pair{"_disabled", QIcon::Disabled}}) {
-    const QString file = base + QLatin1String(suffix);
-    icon.addPixmap(QPixmap(file + QStringLiteral(".xpm")), mode);
-    const QPixmap sharp(file + QStringLiteral("@2x.xpm"));
-    QPixmap between =
-        QPixmap::fromImage(sharp.toImage()
-                               .convertToFormat(QImage::Format_ARGB32)
-                               .scaled(sharp.size() * 3 / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    between.setDevicePixelRatio(1.5);
-    icon.addPixmap(between, mode);
-    QPixmap twice = sharp;
-    twice.setDevicePixelRatio(2);
-    icon.addPixmap(twice, mode);
+    for (int size : kStockGlyphSizes) {
+      QPixmap picture(base + QLatin1String(suffix) + QStringLiteral("-%1.png").arg(size));
+      picture.setDevicePixelRatio(qreal(size) / kStockGlyphSizes[0]);
+      icon.addPixmap(picture, mode);
+    }
   }
   return icon;
 }

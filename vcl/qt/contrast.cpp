@@ -26,9 +26,10 @@ void MakeDisabledTextLegible(QPalette& palette) {
   constexpr QPalette::ColorRole kBackgrounds[] = {QPalette::Base, QPalette::Window, QPalette::Button};
   for (QPalette::ColorRole role : kTexts) {
     QColor colour = palette.color(QPalette::Disabled, role);
-    // A little above the line, so that antialiasing and rounding keep it.
-    for (QPalette::ColorRole background : kBackgrounds)
-      colour = Legible(colour, palette.color(QPalette::Disabled, background), 4.6);
+    for (QPalette::ColorRole background : kBackgrounds) {
+      const TRGB greyed = GreyedText(ToRgb(palette.color(QPalette::Disabled, background)), ToRgb(colour));
+      colour = QColor(greyed.R, greyed.G, greyed.B, colour.alpha());
+    }
     palette.setColor(QPalette::Disabled, role, colour);
   }
 }

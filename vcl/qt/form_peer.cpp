@@ -17,7 +17,7 @@ namespace vcl::qt {
 
 namespace {
 
-// The key as the form knows it, or 0 for one it has no rule for.
+// The key as the form knows it, or 0 for one it has no name for.
 TKey FormKey(const QKeyEvent& event) {
   switch (event.key()) {
     case Qt::Key_Tab:
@@ -77,10 +77,10 @@ bool TFormWindow::eventFilter(QObject* watched, QEvent* event) {
     return false;
   auto* key = static_cast<QKeyEvent*>(event);
   const TKey formKey = FormKey(*key);
-  if (!formKey) return false;
-  bool used = false;
   TShiftState shift = FormShift(key->modifiers());
   if (key->key() == Qt::Key_Backtab) shift |= ssShift;
+  if (!TForm::TakesKey(formKey, shift)) return false;
+  bool used = false;
   FPeer.Backend().Deliver([&] { used = FPeer.Form().KeyDown(formKey, shift); });
   return used;
 }

@@ -3,17 +3,13 @@
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 #include "vcl/qt/backend.h"
 
 namespace vcl::qt {
 
 TQtRadioGroupPeer::TQtRadioGroupPeer(TQtBackend& backend, TRadioGroup& control)
-    : TQtPeerOf(backend, control, new QGroupBox(ParentWidget(control))),  // owned by this peer
-      FLayout(new QVBoxLayout(Widget())) {                                // owned by the group box
-  FLayout->setContentsMargins(8, 2, 8, 2);
-  FLayout->setSpacing(0);
+    : TQtPeerOf(backend, control, new QGroupBox(ParentWidget(control))) {  // owned by this peer
   RebuildItems();
   SyncAll();
 }
@@ -39,6 +35,11 @@ void TQtRadioGroupPeer::Sync(TChange what) {
     case TChange::ItemIndex:
       ShowItemIndex();
       break;
+    case TChange::Bounds:
+    case TChange::Font:
+      TQtPeerOf::Sync(what);
+      PlaceItems();
+      break;
     default:
       TQtPeerOf::Sync(what);
   }
@@ -56,7 +57,6 @@ void TQtRadioGroupPeer::RebuildItems() {
   // that led here): they go once control returns to the event loop.
   for (QRadioButton* old : FButtons) {
     old->hide();
-    FLayout->removeWidget(old);
     old->disconnect();
     old->deleteLater();
   }
@@ -72,10 +72,23 @@ void TQtRadioGroupPeer::RebuildItems() {
     QObject::connect(button, &QRadioButton::toggled, button, [this, index](bool checked) {
       if (checked) Backend().Deliver([this, index] { Group().UserSelected(index); });
     });
-    FLayout->addWidget(button);
+    button->show();
     FButtons += button;
   }
+  PlaceItems();
   ShowItemIndex();
+}
+
+void TQtRadioGroupPeer::PlaceItems() {
+  // Where the core puts them, below the caption as the style draws it
+  // (the box's contents begin under it).
+  QWidget* box = Widget();
+  const std::vector<TRect> rects =
+      RadioItemRects(box->width(), box->height(), static_cast<int>(FButtons.size()), box->contentsRect().top());
+  for (qsizetype i = 0; i < FButtons.size(); ++i) {
+    const TRect& at = rects[static_cast<std::size_t>(i)];
+    FButtons[i]->setGeometry(at.Left, at.Top, at.Width, at.Height);
+  }
 }
 
 void TQtRadioGroupPeer::ShowItemIndex() {

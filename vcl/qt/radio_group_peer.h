@@ -6,7 +6,6 @@
 #include "vcl/radio_group.h"
 
 class QRadioButton;
-class QVBoxLayout;
 
 namespace vcl::qt {
 
@@ -26,9 +25,9 @@ class TQtRadioGroupPeer : public TQtPeerOf<> {
  private:
   TRadioGroup& Group() const { return static_cast<TRadioGroup&>(Control()); }
   void RebuildItems();
+  void PlaceItems();
   void ShowItemIndex();
 
-  QVBoxLayout* FLayout;
   QList<QRadioButton*> FButtons;  // children of the group box
 };
 

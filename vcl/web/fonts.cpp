@@ -80,6 +80,10 @@ void ApplyFont(val element, const TFont& font) {
   style.set("color", rgb ? CssRgb(Legible(*rgb, Behind(element))) : std::string());
 }
 
+void ApplyGreyedText(val frame) {
+  frame["style"].call<void>("setProperty", std::string("--vcl-grey-text"), CssRgb(GreyedText(Behind(frame))));
+}
+
 std::string CssColor(TColor color) {
   if (auto rgb = FixedRGB(color)) return CssRgb(*rgb);
   // The stylesheet's own colours stand for the system's, by number.

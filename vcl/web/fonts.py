@@ -1,4 +1,4 @@
-#!/usr/bin/python3
+#!/ usr / bin / python3
 """Cuts a Liberation face down to the characters a Western layout shows and
 writes it as WOFF2 under a name of its own.
 
@@ -12,9 +12,9 @@ import sys
 from fontTools import subset
 from fontTools.ttLib import TTFont
 
-# Printable ASCII and Latin-1: every text the window shows (Ä, ß) lies inside.
+#Printable ASCII and Latin - 1 : every text the window shows(Ä, ß) lies inside.
 UNICODES = list(range(0x20, 0x7F)) + list(range(0xA0, 0x100))
-# Family, full name, unique id, PostScript name, typographic family.
+#Family, full name, unique id, PostScript name, typographic family.
 RENAMED_IDS = {1, 3, 4, 6, 16, 21}
 
 

@@ -10,7 +10,7 @@ namespace vcl::web {
 
 namespace {
 
-// The key as the form knows it, or 0 for one it has no rule for (Space is
+// The key as the form knows it, or 0 for one it has no name for (Space is
 // the browser's own: it clicks a focused button).
 TKey FormKey(const val& event) {
   const std::string key = event["key"].as<std::string>();
@@ -103,11 +103,14 @@ TWebFormPeer::TWebFormPeer(TWebBackend& backend, TForm& form)
   Listen(val::global("window"), "resize", [this](const val&) {
     if (FVisible) Place();
   });
-  // The palette turned dark or light: fixed colours are kept legible on it.
+  // The palette turned dark or light: fixed colours and greyed text are
+  // kept legible on it.
   Listen(val::global("matchMedia")(std::string("(prefers-color-scheme: dark)")), "change", [this](const val&) {
+    ApplyGreyedText(Element());
     Sync(TChange::Font);
     Recolour(Form());
   });
+  ApplyGreyedText(frame);
   SyncAll();
 }
 
@@ -270,10 +273,11 @@ void TWebFormPeer::KeyDown(const val& event) {
   // With the system's own modifier the key is the browser's (reload, copy).
   if (event["metaKey"].as<bool>()) return;
   const TKey key = FormKey(event);
+  const TShiftState shift = FormShift(event);
   // A key whose handler failed was still meant for the form: it must not
   // reach a focused button as a second press.
-  bool used = key != 0;
-  if (key) Deliver([&] { used = Form().KeyDown(key, FormShift(event)); });
+  bool used = TForm::TakesKey(key, shift);
+  if (used) Deliver([&] { used = Form().KeyDown(key, shift); });
   if (used) {
     event.call<void>("preventDefault");
     event.call<void>("stopPropagation");

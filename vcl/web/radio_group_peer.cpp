@@ -5,9 +5,10 @@
 namespace vcl::web {
 
 namespace {
-// Where the items sit: below the caption, spread evenly over the rest.
-constexpr int kItemLeft = 8;
+// The caption's height as the page draws it: its 13-pixel line and the
+// frame's line below it.
 constexpr int kCaptionHeight = 14;
+// An item's own height (its radio input and its line of text).
 constexpr int kItemHeight = 17;
 }  // namespace
 
@@ -63,14 +64,15 @@ void TWebRadioGroupPeer::SyncTabStop() {
 
 void TWebRadioGroupPeer::Layout() {
   if (FItems.empty()) return;
-  const int count = static_cast<int>(FItems.size());
-  const int room = std::max(0, Control().Height() - kCaptionHeight - 4);
-  const int pitch = room / count;
-  for (int i = 0; i < count; ++i) {
-    val item = FItems[static_cast<std::size_t>(i)];
-    SetPixels(item, "left", kItemLeft);
-    SetPixels(item, "top", kCaptionHeight + i * pitch + std::max(0, (pitch - kItemHeight) / 2));
-    SetPixels(item, "width", std::max(0, Control().Width() - 2 * kItemLeft));
+  const std::vector<TRect> rects =
+      RadioItemRects(Control().Width(), Control().Height(), static_cast<int>(FItems.size()), kCaptionHeight);
+  for (std::size_t i = 0; i < FItems.size(); ++i) {
+    // In the middle of its row.
+    const TRect& row = rects[i];
+    val item = FItems[i];
+    SetPixels(item, "left", row.Left);
+    SetPixels(item, "top", row.Top + std::max(0, (row.Height - kItemHeight) / 2));
+    SetPixels(item, "width", row.Width);
     SetPixels(item, "height", kItemHeight);
   }
 }

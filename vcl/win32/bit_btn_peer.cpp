@@ -10,9 +10,6 @@ namespace vcl::win32 {
 
 namespace {
 
-// The sizes the stock pictures are drawn at: designed, 1.5 and 2 times.
-constexpr int kGlyphSizes[] = {18, 27, 36};
-
 HICON LoadGlyph(const std::wstring& name, int size) {
   return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), name.c_str(), IMAGE_ICON, size, size, 0));
 }
@@ -32,9 +29,9 @@ HIMAGELIST StockPicture(TBitBtnKind kind, bool greyed, UINT dpi) {
   std::string upper = std::string("VCL_") + glyph + (greyed ? "_DISABLED" : "");
   for (char& c : upper)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  int size = kGlyphSizes[0];
-  for (int each : kGlyphSizes)
-    if (each <= Scaled(kGlyphSizes[0], dpi)) size = each;
+  int size = kStockGlyphSizes[0];
+  for (int each : kStockGlyphSizes)
+    if (each <= Scaled(kStockGlyphSizes[0], dpi)) size = each;
   HICON picture = LoadGlyph(Widen(upper), size);
   if (!picture) return nullptr;
   HIMAGELIST list = ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 1, 0);

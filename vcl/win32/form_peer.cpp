@@ -21,8 +21,6 @@ TShiftState HeldModifiers() {
   return shift;
 }
 
-bool IsLetterOrDigit(WPARAM key) { return (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'); }
-
 // The dialog navigation (the arrow keys among radio items) and assistive
 // technology walk a container's children in z-order: the core's tab order
 // is laid down as that order, each caption right before the control it
@@ -347,22 +345,17 @@ void TWin32FormPeer::Announce(const std::string& text) { FAnnouncer->Announce(te
 
 bool TWin32FormPeer::PreTranslate(const MSG& message) {
   const WPARAM k = message.wParam;
-  // The modifiers only for a key the form may take: under Wine each
-  // GetKeyState is a round trip to the window server, and this runs for
-  // every message.
   TShiftState shift = 0;
   if (message.message == WM_KEYDOWN) {
-    if (k != VK_TAB && k != VK_RETURN && k != VK_UP && k != VK_DOWN && k != VK_HOME && k != VK_END &&
-        !IsLetterOrDigit(k))
-      return false;
     shift = HeldModifiers();
   } else if (message.message == WM_SYSKEYDOWN && (message.lParam & (1 << 29))) {  // with Alt
     if (k == VK_MENU) FAcceleratorUsed = false;
-    if (!IsLetterOrDigit(k)) return false;
     shift = HeldModifiers() | ssAlt;
   } else {
     return false;
   }
+  // The virtual-key codes are the form's own.
+  if (k > 0xFF || !TForm::TakesKey(static_cast<TKey>(k), shift)) return false;
   ReportFocus();
   bool used = false;
   Backend().Deliver([&] { used = Form().KeyDown(static_cast<TKey>(k), shift); });

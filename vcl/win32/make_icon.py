@@ -1,143 +1,46 @@
 #!/usr/bin/env python3
-"""Makes a Windows icon of PNG frames, one per size, from pictures that
-ImageMagick reads (the shared XPM pictures): an icon file, and the same
-icon as resources for the resource compiler.
+"""Makes a Windows icon of PNG frames, one per size (the pictures as the
+core renders them, vcl/render_picture.py): an icon file, and the same icon
+as resources for the resource compiler.
 
-usage: make_icon.py CONVERT DIR NAME FIRST_ID SOURCE:SIZE [SOURCE:SIZE ...]
+usage: make_icon.py DIR NAME FIRST_ID FRAME.png [FRAME.png ...]
 
 writes DIR/NAME.ico, and DIR/NAME.rc, which makes the icon resource NAME
 (RT_GROUP_ICON) of its frames as RT_ICON resources numbered from FIRST_ID
-(the frames DIR/NAME-SIZE.png, the directory DIR/NAME.grp). The resource
+(the frames as given, the directory DIR/NAME.grp). The resource
 compiler's ICON statement numbers the frames of each file it compiles from
 1, so that two icons compiled apart and linked into one program would
 share numbers: the caller gives each icon numbers of its own.
 
-Each frame is SOURCE at SIZE x SIZE pixels: an enlargement by a whole
-factor repeats pixels, so that a picture drawn on a pixel grid keeps its
-sharp edges at 2x, 8x; any other size is the exact area average of such an
-enlargement (ImageMagick's -scale), as a renderer covers the grid's
-squares. The frames are 32-bit RGBA PNGs, which Windows reads in icons
-since Vista, compressed here as small as zlib makes them (the fully
-transparent pixels cleared, every row filter tried) to keep the program
-file small.
+Each frame is a square 32-bit RGBA PNG, which Windows reads in icons since
+Vista.
 """
-import math
 import os
 import struct
-import subprocess
 import sys
-import zlib
 
 SIGNATURE = b"\x89PNG\r\n\x1a\n"
 
 
-def render(convert, source, size):
-    """The RGBA rows of `source` at `size` x `size`."""
-    with open(source, "rb") as f:
-        header = f.read(200).decode("latin-1")
-    # The picture's own width, from the XPM's values line.
-    width = int(header.split('"', 2)[1].split()[0])
-    factor = size // math.gcd(width, size)
-    steps = ["-scale", "%d%%" % (100 * factor)] if factor > 1 else []
-    png = subprocess.run([convert, source] + steps + ["-scale", "%dx%d!" % (size, size), "-depth", "8", "-strip",
-                                                     "PNG32:-"], check=True, capture_output=True).stdout
-    return decode(png, size)
-
-
-def decode(png, size):
-    if png[:8] != SIGNATURE:
-        raise ValueError("not a PNG")
-    pos, ihdr, idat = 8, None, b""
-    while pos < len(png):
-        length, kind = struct.unpack_from(">I4s", png, pos)
-        body = png[pos + 8:pos + 8 + length]
-        pos += 12 + length
-        if kind == b"IHDR":
-            ihdr = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            idat += body
-    width, height, depth, colour, _, _, interlace = ihdr
-    if (width, height, depth, colour, interlace) != (size, size, 8, 6, 0):
-        raise ValueError("ImageMagick gave %r, not a %d-pixel RGBA picture" % (ihdr, size))
-    raw, stride = zlib.decompress(idat), 4 * width
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        start = y * (stride + 1)
-        rows.append(unfilter(raw[start], bytearray(raw[start + 1:start + 1 + stride]), previous))
-        previous = rows[-1]
-    return rows
-
-
-def paeth(a, b, c):
-    p = a + b - c
-    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-    return a if pa <= pb and pa <= pc else b if pb <= pc else c
-
-
-def predictor(kind, line, previous, i):
-    a = line[i - 4] if i >= 4 else 0
-    b = previous[i]
-    if kind == 1:
-        return a
-    if kind == 2:
-        return b
-    if kind == 3:
-        return (a + b) >> 1
-    if kind == 4:
-        return paeth(a, b, previous[i - 4] if i >= 4 else 0)
-    return 0
-
-
-def unfilter(kind, line, previous):
-    for i in range(len(line)):
-        line[i] = (line[i] + predictor(kind, line, previous, i)) & 255
-    return line
-
-
-def filtered(kind, line, previous):
-    return bytes((line[i] - predictor(kind, line, previous, i)) & 255 for i in range(len(line)))
-
-
-def encode(rows):
-    """The smallest PNG this script can make of `rows`."""
-    size = len(rows)
-    for row in rows:
-        for i in range(0, len(row), 4):
-            if row[i + 3] == 0:
-                row[i:i + 3] = b"\0\0\0"
-    best = None
-    blank = bytearray(4 * size)
-    for mode in range(6):  # one filter for every row, or each row's best guess
-        previous, data = blank, []
-        for row in rows:
-            if mode < 5:
-                kind = mode
-            else:
-                kind = min(range(5), key=lambda k: sum(min(v, 256 - v) for v in filtered(k, row, previous)))
-            data.append(bytes([kind]) + filtered(kind, row, previous))
-            previous = row
-        raw = b"".join(data)
-        for strategy in (zlib.Z_DEFAULT_STRATEGY, zlib.Z_FILTERED):
-            packer = zlib.compressobj(9, zlib.DEFLATED, 15, 9, strategy)
-            packed = packer.compress(raw) + packer.flush()
-            if best is None or len(packed) < len(best):
-                best = packed
-
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
-
-    return (SIGNATURE + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)) + chunk(b"IDAT", best)
-            + chunk(b"IEND", b""))
+def square_size(png, path):
+    """The width and height of the square RGBA picture `png`."""
+    if png[:8] != SIGNATURE or png[12:16] != b"IHDR":
+        raise ValueError("%s: not a PNG" % path)
+    width, height, depth, colour = struct.unpack_from(">IIBB", png, 16)
+    if width != height or depth != 8 or colour != 6:
+        raise ValueError("%s: not a square 8-bit RGBA picture" % path)
+    return width
 
 
 def main(argv):
-    if len(argv) < 5:
+    if len(argv) < 4:
         print(__doc__, file=sys.stderr)
         return 2
-    convert, folder, name, first_id, frames = argv[0], argv[1], argv[2], int(argv[3]), []
-    for frame in argv[4:]:
-        source, size = frame.rsplit(":", 1)
-        frames.append((int(size), encode(render(convert, source, int(size)))))
+    folder, name, first_id, frames = argv[0], argv[1], int(argv[2]), []
+    for path in argv[3:]:
+        with open(path, "rb") as f:
+            png = f.read()
+        frames.append((square_size(png, path), path, png))
     frames.sort(key=lambda frame: frame[0])
     base = os.path.join(folder, name)
     # The icon file: a directory of entries, each with its frame's offset;
@@ -147,17 +50,15 @@ def main(argv):
     group = struct.pack("<HHH", 0, 1, len(frames))
     offset = 6 + 16 * len(frames)
     rc = ["// Made by make_icon.py: the icon %s, its frames numbered from %d." % (name, first_id)]
-    for number, (size, png) in enumerate(frames, first_id):
+    for number, (size, path, png) in enumerate(frames, first_id):
         entry = struct.pack("<BBBBHHI", size % 256, size % 256, 0, 0, 1, 32, len(png))
         icon += entry + struct.pack("<I", offset)
         group += entry + struct.pack("<H", number)
         offset += len(png)
-        with open("%s-%d.png" % (base, size), "wb") as f:
-            f.write(png)
-        rc.append('%d 3 "%s-%d.png"' % (number, base, size))  # RT_ICON
+        rc.append('%d 3 "%s"' % (number, path))  # RT_ICON
     rc.append('%s 14 "%s.grp"' % (name, base))  # RT_GROUP_ICON
     with open(base + ".ico", "wb") as f:
-        f.write(icon + b"".join(png for _, png in frames))
+        f.write(icon + b"".join(png for _, _, png in frames))
     with open(base + ".grp", "wb") as f:
         f.write(group)
     with open(base + ".rc", "w") as f:

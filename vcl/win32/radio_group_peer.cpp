@@ -73,18 +73,16 @@ void TWin32RadioGroupPeer::RebuildItems() {
 
 void TWin32RadioGroupPeer::PlaceItems() {
   if (FItems.empty()) return;
-  // Below the caption, the items share the height evenly; the margins are
-  // designed ones, the box's size the one shown.
+  // Where the core puts them, in the box's size as shown.
   RECT box;
   GetClientRect(Handle(), &box);
-  const int top = TextExtent(L"Ag").cy;
-  const int count = static_cast<int>(FItems.size());
-  const int rowHeight = std::max(1, (static_cast<int>(box.bottom) - top - Scaled(4)) / count);
-  for (int i = 0; i < count; ++i) {
-    HWND item = FItems[static_cast<std::size_t>(i)];
-    const TRect at{Scaled(8), top + i * rowHeight, static_cast<int>(box.right) - Scaled(16), rowHeight};
-    if (PlacedAt(item) != at)
-      SetWindowPos(item, nullptr, at.Left, at.Top, at.Width, at.Height, SWP_NOZORDER | SWP_NOACTIVATE);
+  const std::vector<TRect> rects =
+      RadioItemRects(static_cast<int>(box.right), static_cast<int>(box.bottom), static_cast<int>(FItems.size()),
+                     TextExtent(L"Ag").cy, static_cast<int>(Dpi()));
+  for (std::size_t i = 0; i < FItems.size(); ++i) {
+    const TRect& at = rects[i];
+    if (PlacedAt(FItems[i]) != at)
+      SetWindowPos(FItems[i], nullptr, at.Left, at.Top, at.Width, at.Height, SWP_NOZORDER | SWP_NOACTIVATE);
   }
 }
 
