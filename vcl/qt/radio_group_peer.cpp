@@ -10,7 +10,7 @@
 namespace vcl::qt {
 
 TQtRadioGroupPeer::TQtRadioGroupPeer(TQtBackend& backend, TRadioGroup& control)
-    : TQtPeerOf(backend, control, new QGroupBox(ParentWidget(control))),  // owned by this peer
+    : TPeerOf(backend, control, new QGroupBox(ParentWidget(control))),  // owned by this peer
       FLayout(new QVBoxLayout(Widget())) {                                // owned by the group box
   FLayout->setContentsMargins(8, 2, 8, 2);
   FLayout->setSpacing(0);
@@ -28,20 +28,6 @@ QList<QWidget*> TQtRadioGroupPeer::FocusWidgets() const {
   QList<QWidget*> out;
   for (QRadioButton* b : FButtons) out += b;
   return out;
-}
-
-void TQtRadioGroupPeer::Sync(TChange what) {
-  if (!Widget()) return;
-  switch (what) {
-    case TChange::Items:
-      RebuildItems();
-      break;
-    case TChange::ItemIndex:
-      ShowItemIndex();
-      break;
-    default:
-      TQtPeerOf::Sync(what);
-  }
 }
 
 void TQtRadioGroupPeer::SyncText() {

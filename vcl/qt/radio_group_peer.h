@@ -11,7 +11,7 @@ class QVBoxLayout;
 namespace vcl::qt {
 
 // A group box with one radio button an item, in one column.
-class TQtRadioGroupPeer : public TQtPeerOf<> {
+class TQtRadioGroupPeer : public TPeerOf<TQtPeer> {
  public:
   TQtRadioGroupPeer(TQtBackend& backend, TRadioGroup& control);
 
@@ -20,8 +20,9 @@ class TQtRadioGroupPeer : public TQtPeerOf<> {
   const QList<QRadioButton*>& Buttons() const { return FButtons; }
 
  protected:
-  void Sync(TChange what) override;
   void SyncText() override;
+  void SyncItems() override { RebuildItems(); }
+  void SyncItemIndex() override { ShowItemIndex(); }
 
  private:
   TRadioGroup& Group() const { return static_cast<TRadioGroup&>(Control()); }
