@@ -4,6 +4,59 @@
 
 namespace vcl {
 
+namespace {
+
+struct TPublished {
+  TClassInfo Info;
+  std::string Parent;
+};
+
+// Filled while the program starts, from the published classes' files.
+std::vector<TPublished>& Published() {
+  static std::vector<TPublished> published;
+  return published;
+}
+
+}  // namespace
+
+TPublishedClass::TPublishedClass(std::string name, std::string parent,
+                                 std::function<TComponent*(TComponent* owner)> create,
+                                 std::vector<TPropertyInfo> properties) {
+  TPublished entry;
+  entry.Info.Name = std::move(name);
+  entry.Info.Create = std::move(create);
+  entry.Info.Properties = std::move(properties);
+  entry.Parent = std::move(parent);
+  Published().push_back(std::move(entry));
+}
+
+TClassRegistry StandardClasses() {
+  // The order the files started in is no order at all: each class goes in
+  // once its parent is in.
+  TClassRegistry r;
+  std::vector<const TPublished*> pending;
+  for (const TPublished& p : Published()) pending.push_back(&p);
+  while (!pending.empty()) {
+    bool added = false;
+    for (auto it = pending.begin(); it != pending.end();) {
+      const TClassInfo* parent = (*it)->Parent.empty() ? nullptr : r.Find((*it)->Parent);
+      if (!(*it)->Parent.empty() && !parent) {
+        ++it;
+        continue;
+      }
+      TClassInfo info = (*it)->Info;
+      info.Parent = parent;
+      r.Add(std::move(info));
+      it = pending.erase(it);
+      added = true;
+    }
+    if (!added)
+      throw std::logic_error("the class " + pending.front()->Info.Name + " inherits from " + pending.front()->Parent +
+                             ", which is not published");
+  }
+  return r;
+}
+
 const TClassInfo* TClassRegistry::Find(std::string_view className) const {
   auto it = FClasses.find(className);
   return it == FClasses.end() ? nullptr : it->second.get();

@@ -70,10 +70,10 @@ QIcon StockIcon(TBitBtnKind kind) {
 
 TQtBitBtnPeer::TQtBitBtnPeer(TQtBackend& backend, TBitBtn& control)
     : TPeerOf(backend, control, new TBitBtnWidget(ParentWidget(control), [this](int key) {  // owned by this peer
-                  Backend().Deliver([this, key] {
-                    if (TForm* form = GetParentForm(Button())) form->KeyDown(static_cast<TKey>(key), ssAlt);
-                  });
-                })) {
+                Backend().Deliver([this, key] {
+                  if (TForm* form = GetParentForm(Button())) form->KeyDown(static_cast<TKey>(key), ssAlt);
+                });
+              })) {
   auto* button = static_cast<QPushButton*>(Widget());
   // Enter goes to the form, which presses the focused button itself.
   button->setAutoDefault(false);

@@ -101,7 +101,7 @@ bool TFormWindow::event(QEvent* event) {
 
 TQtFormPeer::TQtFormPeer(TQtBackend& backend, TForm& form)
     : TPeerOf(backend, form, new TFormWindow(*this)),  // a top-level window, owned by this peer
-      FAnnouncer(new TAnnouncer(Widget())) {             // owned by the window
+      FAnnouncer(new TAnnouncer(Widget())) {           // owned by the window
   SyncAll();
 }
 

@@ -11,7 +11,7 @@ namespace vcl::qt {
 
 TQtRadioGroupPeer::TQtRadioGroupPeer(TQtBackend& backend, TRadioGroup& control)
     : TPeerOf(backend, control, new QGroupBox(ParentWidget(control))),  // owned by this peer
-      FLayout(new QVBoxLayout(Widget())) {                                // owned by the group box
+      FLayout(new QVBoxLayout(Widget())) {                              // owned by the group box
   FLayout->setContentsMargins(8, 2, 8, 2);
   FLayout->setSpacing(0);
   RebuildItems();

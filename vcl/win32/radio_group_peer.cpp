@@ -10,8 +10,8 @@ namespace vcl::win32 {
 
 TWin32RadioGroupPeer::TWin32RadioGroupPeer(TWin32Backend& backend, TRadioGroup& control)
     : TPeerOf(backend, control,
-                   CreateChild(backend, control, L"BUTTON", MarkedCaption(control), BS_GROUPBOX | WS_CLIPCHILDREN,
-                               WS_EX_CONTROLPARENT)) {
+              CreateChild(backend, control, L"BUTTON", MarkedCaption(control), BS_GROUPBOX | WS_CLIPCHILDREN,
+                          WS_EX_CONTROLPARENT)) {
   RouteChildrenOf(Handle());
   RebuildItems();
   SyncAll();

@@ -11,9 +11,8 @@ const wchar_t* const TWin32PanelPeer::kClassName = L"VclPanel";
 
 TWin32PanelPeer::TWin32PanelPeer(TWin32Backend& backend, TPanel& control)
     // A container for the dialog navigation: the arrow keys walk into its children.
-    : TPeerOf(
-          backend, control,
-          CreateChild(backend, control, kClassName, MarkedCaption(control), WS_CLIPCHILDREN, WS_EX_CONTROLPARENT)) {
+    : TPeerOf(backend, control,
+              CreateChild(backend, control, kClassName, MarkedCaption(control), WS_CLIPCHILDREN, WS_EX_CONTROLPARENT)) {
   SyncAll();
 }
 
@@ -75,8 +74,8 @@ void TWin32PanelPeer::Paint() {
 
 TWin32GroupBoxPeer::TWin32GroupBoxPeer(TWin32Backend& backend, TGroupBox& control)
     : TPeerOf(backend, control,
-                   CreateChild(backend, control, L"BUTTON", MarkedCaption(control), BS_GROUPBOX | WS_CLIPCHILDREN,
-                               WS_EX_CONTROLPARENT)) {
+              CreateChild(backend, control, L"BUTTON", MarkedCaption(control), BS_GROUPBOX | WS_CLIPCHILDREN,
+                          WS_EX_CONTROLPARENT)) {
   RouteChildrenOf(Handle());
   SyncAll();
 }

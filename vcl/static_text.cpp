@@ -1,0 +1,22 @@
+#include "vcl/static_text.h"
+
+#include "vcl/published.h"
+
+namespace vcl {
+
+namespace {
+
+const TPublishedClass kPublished =
+    Publish<TStaticText>("TStaticText", "TWinControl",
+                         {CaptionProperty(), {"AutoSize", BoolProp(&TControl::SetAutoSize)}, FocusControlProperty()});
+
+}  // namespace
+
+void TStaticText::DescribeAccessible(TAccessibleInfo& info) const {
+  TControl::DescribeAccessible(info);
+  info.Labels = FocusControl();
+}
+
+std::unique_ptr<TControlPeer> TStaticText::MakePeer(TPeerFactory& backend) { return backend.CreatePeerFor(*this); }
+
+}  // namespace vcl
