@@ -19,6 +19,8 @@ TAccessibleInfo AccessibleInfo(const TControl& control) {
   info.Enabled = control.Enabled();
   if (auto* win = dynamic_cast<const TWinControl*>(&control)) info.Focusable = win->CanFocus();
   control.DescribeAccessible(info);
+  // A caption is what names its FocusControl.
+  if (info.Role == TAccessibleRole::Label) info.Labels = control.FocusControl();
   return info;
 }
 

@@ -12,7 +12,9 @@ namespace vcl {
 
 class TControl;
 
-// What changed on a control, so that its peer can follow.
+// What changed on a control, so that its peer can follow. TPeerBase
+// (vcl/peer_base.h) turns each into a call of the hook that follows it, the
+// one place that decides so for every backend.
 enum class TChange {
   FocusControl,
   Bounds,
@@ -40,8 +42,10 @@ enum class TChange {
 inline constexpr TChange kInitialChanges[] = {TChange::Font,   TChange::Color,   TChange::Text,   TChange::Enabled,
                                               TChange::Bounds, TChange::Visible, TChange::TabStop};
 
-// The toolkit's side of one control. Each backend implements these; the
-// component classes only ever talk to them through this interface.
+// The toolkit's side of one control; the component classes only ever talk
+// to it through this interface (or one below, for what a control asks its
+// widget). A backend's peers are TPeerOf<its base peer, interface>, whose
+// Changed is TPeerBase's dispatch.
 class TControlPeer {
  public:
   virtual ~TControlPeer() = default;

@@ -1,7 +1,6 @@
 #include "vcl/label.h"
 
 #include "vcl/published.h"
-#include "vcl/win_control.h"
 
 namespace vcl {
 
@@ -11,11 +10,6 @@ const TPublishedClass kPublished = Publish<TLabel>(
     "TLabel", "TControl", {CaptionProperty(), {"AutoSize", BoolProp(&TControl::SetAutoSize)}, FocusControlProperty()});
 
 }  // namespace
-
-void TLabel::DescribeAccessible(TAccessibleInfo& info) const {
-  TControl::DescribeAccessible(info);
-  info.Labels = FocusControl();
-}
 
 std::unique_ptr<TControlPeer> TLabel::MakePeer(TPeerFactory& backend) { return backend.CreatePeerFor(*this); }
 

@@ -9,7 +9,6 @@ class TLabel : public TControl {
  public:
   explicit TLabel(TComponent* AOwner) : TControl(AOwner) { SetAutoSize(true); }
   TAccessibleRole AccessibleRole() const override { return TAccessibleRole::Label; }
-  void DescribeAccessible(TAccessibleInfo& info) const override;
 
  protected:
   std::unique_ptr<TControlPeer> MakePeer(TPeerFactory& backend) override;

@@ -14,7 +14,7 @@ namespace vcl {
 // What a class's own file publishes its properties with: setters that check
 // a description's value and say what is wrong with it. The file holds
 //
-//   const TPublishedClass kPublished = Publish<TGroupBox>("TGroupBox", "TWinControl", {...});
+//   const TPublishedClass kPublished = Publish<TThing>("TThing", "TWinControl", {CaptionProperty(), ...});
 //
 // with the class's own properties in the order they are set.
 

@@ -12,11 +12,6 @@ const TPublishedClass kPublished =
 
 }  // namespace
 
-void TStaticText::DescribeAccessible(TAccessibleInfo& info) const {
-  TControl::DescribeAccessible(info);
-  info.Labels = FocusControl();
-}
-
 std::unique_ptr<TControlPeer> TStaticText::MakePeer(TPeerFactory& backend) { return backend.CreatePeerFor(*this); }
 
 }  // namespace vcl

@@ -10,7 +10,6 @@ class TStaticText : public TWinControl {
  public:
   explicit TStaticText(TComponent* AOwner) : TWinControl(AOwner) { SetAutoSize(true); }
   TAccessibleRole AccessibleRole() const override { return TAccessibleRole::Label; }
-  void DescribeAccessible(TAccessibleInfo& info) const override;
 
  protected:
   std::unique_ptr<TControlPeer> MakePeer(TPeerFactory& backend) override;
