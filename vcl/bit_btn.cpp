@@ -85,23 +85,24 @@ namespace {
 
 // The kind first: a caption, default flag or modal result written beside
 // it overrides the stock one.
-const TPublishedClass kPublished = Publish<TBitBtn>(
-    "TBitBtn", "TWinControl",
-    {{"Kind",
-      [](TComponent& t, const TFormValue& v, const TReadRoot&) {
-        static const TNames<TBitBtnKind> names = {
-            {"bkCustom", bkCustom}, {"bkOK", bkOK}, {"bkRetry", bkRetry}, {"bkClose", bkClose}};
-        As<TBitBtn>(t).SetKind(AsNamed(v, names, false, "a button kind this library draws"));
-      }},
-     CaptionProperty(),
-     {"Default", BoolProp(&TBitBtn::SetDefault)},
-     {"ModalResult",
-      [](TComponent& t, const TFormValue& v, const TReadRoot&) {
-        static const TNames<int> names = {{"mrNone", mrNone}, {"mrOk", mrOk}, {"mrRetry", mrRetry}};
-        As<TBitBtn>(t).SetModalResult(v.Kind == TFormValue::Integer ? AsInt(v, -32768, 32767)
-                                                                    : AsNamed(v, names, false, "a modal result"));
-      }},
-     {"OnClick", EventProp(&TBitBtn::OnClick, "a sender alone")}});
+const TPublishedClass kPublished = Publish<TBitBtn>("TBitBtn", "TWinControl", [] {
+  return TPropertyList{{"Kind",
+                        [](TComponent& t, const TFormValue& v, const TReadRoot&) {
+                          static const TNames<TBitBtnKind> names = {
+                              {"bkCustom", bkCustom}, {"bkOK", bkOK}, {"bkRetry", bkRetry}, {"bkClose", bkClose}};
+                          As<TBitBtn>(t).SetKind(AsNamed(v, names, false, "a button kind this library draws"));
+                        }},
+                       CaptionProperty(),
+                       {"Default", BoolProp(&TBitBtn::SetDefault)},
+                       {"ModalResult",
+                        [](TComponent& t, const TFormValue& v, const TReadRoot&) {
+                          static const TNames<int> names = {{"mrNone", mrNone}, {"mrOk", mrOk}, {"mrRetry", mrRetry}};
+                          As<TBitBtn>(t).SetModalResult(v.Kind == TFormValue::Integer
+                                                            ? AsInt(v, -32768, 32767)
+                                                            : AsNamed(v, names, false, "a modal result"));
+                        }},
+                       {"OnClick", EventProp(&TBitBtn::OnClick, "a sender alone")}};
+});
 
 }  // namespace
 

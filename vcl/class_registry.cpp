@@ -7,8 +7,10 @@ namespace vcl {
 namespace {
 
 struct TPublished {
-  TClassInfo Info;
-  std::string Parent;
+  const char* Name;
+  const char* Parent;
+  TComponent* (*Create)(TComponent* owner);
+  TPropertyList (*Properties)();
 };
 
 // Filled while the program starts, from the published classes' files.
@@ -19,15 +21,9 @@ std::vector<TPublished>& Published() {
 
 }  // namespace
 
-TPublishedClass::TPublishedClass(std::string name, std::string parent,
-                                 std::function<TComponent*(TComponent* owner)> create,
-                                 std::vector<TPropertyInfo> properties) {
-  TPublished entry;
-  entry.Info.Name = std::move(name);
-  entry.Info.Create = std::move(create);
-  entry.Info.Properties = std::move(properties);
-  entry.Parent = std::move(parent);
-  Published().push_back(std::move(entry));
+TPublishedClass::TPublishedClass(const char* name, const char* parent, TComponent* (*create)(TComponent* owner),
+                                 TPropertyList (*properties)()) {
+  Published().push_back({name, parent, create, properties});
 }
 
 TClassRegistry StandardClasses() {
@@ -39,20 +35,24 @@ TClassRegistry StandardClasses() {
   while (!pending.empty()) {
     bool added = false;
     for (auto it = pending.begin(); it != pending.end();) {
-      const TClassInfo* parent = (*it)->Parent.empty() ? nullptr : r.Find((*it)->Parent);
-      if (!(*it)->Parent.empty() && !parent) {
+      const bool base = *(*it)->Parent == '\0';
+      const TClassInfo* parent = base ? nullptr : r.Find((*it)->Parent);
+      if (!base && !parent) {
         ++it;
         continue;
       }
-      TClassInfo info = (*it)->Info;
+      TClassInfo info;
+      info.Name = (*it)->Name;
       info.Parent = parent;
+      if ((*it)->Create) info.Create = (*it)->Create;
+      info.Properties = (*it)->Properties();
       r.Add(std::move(info));
       it = pending.erase(it);
       added = true;
     }
     if (!added)
-      throw std::logic_error("the class " + pending.front()->Info.Name + " inherits from " + pending.front()->Parent +
-                             ", which is not published");
+      throw std::logic_error(std::string("the class ") + pending.front()->Name + " inherits from " +
+                             pending.front()->Parent + ", which is not published");
   }
   return r;
 }

@@ -87,13 +87,18 @@ class TClassRegistry {
 
 // Publishes a class to the form reader, from the class's own file, as an
 // object there at namespace scope (see vcl/published.h). `parent` names the
-// class it inherits its properties from, or is empty. The files that hold
-// such objects are linked whole into every program (vcl_classes in
-// vcl/CMakeLists.txt), so that none is left out of the registry.
+// class it inherits its properties from, or is empty. A control's file is
+// linked whole into every program (vcl_classes in vcl/CMakeLists.txt), so
+// that a control only a layout names is not left out; TForm publishes from
+// form.cpp, which every program with a form links anyway.
+// `create` is null for a class that is only a base; `properties` makes the
+// class's own properties, in the order they are set, when a registry is
+// made rather than while the program starts.
+using TPropertyList = std::vector<TPropertyInfo>;
 class TPublishedClass {
  public:
-  TPublishedClass(std::string name, std::string parent, std::function<TComponent*(TComponent* owner)> create,
-                  std::vector<TPropertyInfo> properties);
+  TPublishedClass(const char* name, const char* parent, TComponent* (*create)(TComponent* owner),
+                  TPropertyList (*properties)());
   TPublishedClass(const TPublishedClass&) = delete;
   TPublishedClass& operator=(const TPublishedClass&) = delete;
 };

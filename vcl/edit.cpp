@@ -6,7 +6,9 @@ namespace vcl {
 
 namespace {
 
-const TPublishedClass kPublished = Publish<TEdit>("TEdit", "TWinControl", {{"Text", StringProp(&TControl::SetText)}});
+const TPublishedClass kPublished = Publish<TEdit>("TEdit", "TWinControl", [] {
+  return TPropertyList{{"Text", StringProp(&TControl::SetText)}};
+});
 
 }  // namespace
 

@@ -212,12 +212,11 @@ std::unique_ptr<TControlPeer> TForm::MakePeer(TPeerFactory& backend) { return ba
 namespace {
 
 // The form itself is never created by the reader, only filled.
-const TPublishedClass kPublished{"TForm",
-                                 "TWinControl",
-                                 nullptr,
-                                 {CaptionProperty(),
-                                  {"PixelsPerInch", IntProp(&TForm::SetPixelsPerInch, 1, 10000)},
-                                  {"TextHeight", IntProp(&TForm::SetTextHeight, 1, 10000)}}};
+const TPublishedClass kPublished{"TForm", "TWinControl", nullptr, [] {
+                                   return TPropertyList{CaptionProperty(),
+                                                        {"PixelsPerInch", IntProp(&TForm::SetPixelsPerInch, 1, 10000)},
+                                                        {"TextHeight", IntProp(&TForm::SetTextHeight, 1, 10000)}};
+                                 }};
 
 }  // namespace
 

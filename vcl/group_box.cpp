@@ -6,7 +6,8 @@ namespace vcl {
 
 namespace {
 
-const TPublishedClass kPublished = Publish<TGroupBox>("TGroupBox", "TWinControl", {CaptionProperty()});
+const TPublishedClass kPublished =
+    Publish<TGroupBox>("TGroupBox", "TWinControl", [] { return TPropertyList{CaptionProperty()}; });
 
 }  // namespace
 

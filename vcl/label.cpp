@@ -6,8 +6,9 @@ namespace vcl {
 
 namespace {
 
-const TPublishedClass kPublished = Publish<TLabel>(
-    "TLabel", "TControl", {CaptionProperty(), {"AutoSize", BoolProp(&TControl::SetAutoSize)}, FocusControlProperty()});
+const TPublishedClass kPublished = Publish<TLabel>("TLabel", "TControl", [] {
+  return TPropertyList{CaptionProperty(), {"AutoSize", BoolProp(&TControl::SetAutoSize)}, FocusControlProperty()};
+});
 
 }  // namespace
 

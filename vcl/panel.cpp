@@ -6,7 +6,7 @@ namespace vcl {
 
 namespace {
 
-const TPublishedClass kPublished = Publish<TPanel>("TPanel", "TWinControl", {});
+const TPublishedClass kPublished = Publish<TPanel>("TPanel", "TWinControl", [] { return TPropertyList{}; });
 
 }  // namespace
 

@@ -77,63 +77,64 @@ namespace {
 // ParentFont after the font: a font written on the control ends following
 // the parent's unless the description asks to follow it all the same.
 const TPublishedClass kControl{
-    "TControl",
-    "",
-    nullptr,
-    {
-        {"Left", IntProp(&TControl::SetLeft)},
-        {"Top", IntProp(&TControl::SetTop)},
-        {"Width", IntProp(&TControl::SetWidth, 0)},
-        {"Height", IntProp(&TControl::SetHeight, 0)},
-        {"Enabled", BoolProp(&TControl::SetEnabled)},
-        {"Visible", BoolProp(&TControl::SetVisible)},
-        {"Color", [](TComponent& t, const TFormValue& v, const TReadRoot&) { As<TControl>(t).SetColor(AsColor(v)); }},
-        {"Font.Name",
-         [](TComponent& t, const TFormValue& v, const TReadRoot&) {
-           Need(v, TFormValue::String);
-           if (v.Text.empty()) throw EPropertyValue("a font needs a name");
-           As<TControl>(t).Font().SetName(v.Text);
-         }},
-        {"Font.Height", [](TComponent& t, const TFormValue& v,
-                           const TReadRoot&) { As<TControl>(t).Font().SetHeight(AsInt(v, -1000, 1000)); }},
-        {"Font.Color",
-         [](TComponent& t, const TFormValue& v, const TReadRoot&) { As<TControl>(t).Font().SetColor(AsColor(v)); }},
-        {"Font.Charset",
-         [](TComponent& t, const TFormValue& v, const TReadRoot&) {
-           static const TNames<int> names = {{"ANSI_CHARSET", ANSI_CHARSET}, {"DEFAULT_CHARSET", DEFAULT_CHARSET}};
-           const int charset = v.Kind == TFormValue::Integer ? AsInt(v, 0, 255) : AsNamed(v, names, false, "a charset");
-           As<TControl>(t).Font().SetCharset(static_cast<TFontCharset>(charset));
-         }},
-        {"Font.Style",
-         [](TComponent& t, const TFormValue& v, const TReadRoot&) {
-           static const TNames<TFontStyle> names = {
-               {"fsBold", fsBold}, {"fsItalic", fsItalic}, {"fsUnderline", fsUnderline}, {"fsStrikeOut", fsStrikeOut}};
-           Need(v, TFormValue::Set);
-           TFontStyles styles = 0;
-           for (const std::string& item : v.Items) {
-             TFormValue member;
-             member.Kind = TFormValue::Ident;
-             member.Text = item;
-             styles |= FontStyleBit(AsNamed(member, names, false, "a font style"));
-           }
-           As<TControl>(t).Font().SetStyle(styles);
-         }},
-        {"ParentFont", BoolProp(&TControl::SetParentFont)},
+    "TControl", "", nullptr, [] {
+      return TPropertyList{
+          {"Left", IntProp(&TControl::SetLeft)},
+          {"Top", IntProp(&TControl::SetTop)},
+          {"Width", IntProp(&TControl::SetWidth, 0)},
+          {"Height", IntProp(&TControl::SetHeight, 0)},
+          {"Enabled", BoolProp(&TControl::SetEnabled)},
+          {"Visible", BoolProp(&TControl::SetVisible)},
+          {"Color", [](TComponent& t, const TFormValue& v, const TReadRoot&) { As<TControl>(t).SetColor(AsColor(v)); }},
+          {"Font.Name",
+           [](TComponent& t, const TFormValue& v, const TReadRoot&) {
+             Need(v, TFormValue::String);
+             if (v.Text.empty()) throw EPropertyValue("a font needs a name");
+             As<TControl>(t).Font().SetName(v.Text);
+           }},
+          {"Font.Height", [](TComponent& t, const TFormValue& v,
+                             const TReadRoot&) { As<TControl>(t).Font().SetHeight(AsInt(v, -1000, 1000)); }},
+          {"Font.Color",
+           [](TComponent& t, const TFormValue& v, const TReadRoot&) { As<TControl>(t).Font().SetColor(AsColor(v)); }},
+          {"Font.Charset",
+           [](TComponent& t, const TFormValue& v, const TReadRoot&) {
+             static const TNames<int> names = {{"ANSI_CHARSET", ANSI_CHARSET}, {"DEFAULT_CHARSET", DEFAULT_CHARSET}};
+             const int charset =
+                 v.Kind == TFormValue::Integer ? AsInt(v, 0, 255) : AsNamed(v, names, false, "a charset");
+             As<TControl>(t).Font().SetCharset(static_cast<TFontCharset>(charset));
+           }},
+          {"Font.Style",
+           [](TComponent& t, const TFormValue& v, const TReadRoot&) {
+             static const TNames<TFontStyle> names = {{"fsBold", fsBold},
+                                                      {"fsItalic", fsItalic},
+                                                      {"fsUnderline", fsUnderline},
+                                                      {"fsStrikeOut", fsStrikeOut}};
+             Need(v, TFormValue::Set);
+             TFontStyles styles = 0;
+             for (const std::string& item : v.Items) {
+               TFormValue member;
+               member.Kind = TFormValue::Ident;
+               member.Text = item;
+               styles |= FontStyleBit(AsNamed(member, names, false, "a font style"));
+             }
+             As<TControl>(t).Font().SetStyle(styles);
+           }},
+          {"ParentFont", BoolProp(&TControl::SetParentFont)},
+      };
     }};
 
 // TabStop after the class's own default, which its constructor set.
 // TabOrder is only checked here: the reader places each child once all its
 // siblings exist, and a place taken now would cost a pass over them.
-const TPublishedClass kWinControl{"TWinControl",
-                                  "TControl",
-                                  nullptr,
-                                  {{"TabStop", BoolProp(&TWinControl::SetTabStop)},
-                                   {"TabOrder",
-                                    [](TComponent& t, const TFormValue& v, const TReadRoot&) {
-                                      As<TWinControl>(t);
-                                      AsInt(v, 0, 32767);
-                                    },
-                                    TPropertyStage::TabOrder}}};
+const TPublishedClass kWinControl{"TWinControl", "TControl", nullptr, [] {
+                                    return TPropertyList{{"TabStop", BoolProp(&TWinControl::SetTabStop)},
+                                                         {"TabOrder",
+                                                          [](TComponent& t, const TFormValue& v, const TReadRoot&) {
+                                                            As<TWinControl>(t);
+                                                            AsInt(v, 0, 32767);
+                                                          },
+                                                          TPropertyStage::TabOrder}};
+                                  }};
 
 }  // namespace
 

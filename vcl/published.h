@@ -14,7 +14,8 @@ namespace vcl {
 // What a class's own file publishes its properties with: setters that check
 // a description's value and say what is wrong with it. The file holds
 //
-//   const TPublishedClass kPublished = Publish<TThing>("TThing", "TWinControl", {CaptionProperty(), ...});
+//   const TPublishedClass kPublished =
+//       Publish<TThing>("TThing", "TWinControl", [] { return TPropertyList{CaptionProperty(), ...}; });
 //
 // with the class's own properties in the order they are set.
 
@@ -88,12 +89,15 @@ TPropertyInfo CaptionProperty();
 // exists.
 TPropertyInfo FocusControlProperty();
 
-// The object that publishes class C (made by the reader, owned by the
-// owner it is given) under `name`.
 template <class C>
-TPublishedClass Publish(const char* name, const char* parent, std::vector<TPropertyInfo> properties) {
-  return {name, parent, [](TComponent* owner) -> TComponent* { return new C(owner); },  // owned by `owner`
-          std::move(properties)};
+TComponent* Make(TComponent* owner) {
+  return new C(owner);  // owned by `owner`
+}
+
+// The object that publishes class C (made by the reader) under `name`.
+template <class C>
+TPublishedClass Publish(const char* name, const char* parent, TPropertyList (*properties)()) {
+  return {name, parent, &Make<C>, properties};
 }
 
 }  // namespace vcl

@@ -6,9 +6,9 @@ namespace vcl {
 
 namespace {
 
-const TPublishedClass kPublished =
-    Publish<TStaticText>("TStaticText", "TWinControl",
-                         {CaptionProperty(), {"AutoSize", BoolProp(&TControl::SetAutoSize)}, FocusControlProperty()});
+const TPublishedClass kPublished = Publish<TStaticText>("TStaticText", "TWinControl", [] {
+  return TPropertyList{CaptionProperty(), {"AutoSize", BoolProp(&TControl::SetAutoSize)}, FocusControlProperty()};
+});
 
 }  // namespace
 

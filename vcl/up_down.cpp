@@ -152,14 +152,14 @@ std::unique_ptr<TControlPeer> TUpDown::MakePeer(TPeerFactory& backend) { return 
 namespace {
 
 // The range before the position, which it would clamp.
-const TPublishedClass kPublished =
-    Publish<TUpDown>("TUpDown", "TWinControl",
-                     {{"Min", IntProp(&TUpDown::SetMin, -32768, 32767)},
-                      {"Max", IntProp(&TUpDown::SetMax, -32768, 32767)},
-                      {"Increment", IntProp(&TUpDown::SetIncrement, 1, 32767)},
-                      {"Wrap", BoolProp(&TUpDown::SetWrap)},
-                      {"Position", IntProp(&TUpDown::SetPosition, -32768, 32767)},
-                      {"OnClick", EventProp(&TUpDown::OnClick, "a sender and an arrow")}});
+const TPublishedClass kPublished = Publish<TUpDown>("TUpDown", "TWinControl", [] {
+  return TPropertyList{{"Min", IntProp(&TUpDown::SetMin, -32768, 32767)},
+                       {"Max", IntProp(&TUpDown::SetMax, -32768, 32767)},
+                       {"Increment", IntProp(&TUpDown::SetIncrement, 1, 32767)},
+                       {"Wrap", BoolProp(&TUpDown::SetWrap)},
+                       {"Position", IntProp(&TUpDown::SetPosition, -32768, 32767)},
+                       {"OnClick", EventProp(&TUpDown::OnClick, "a sender and an arrow")}};
+});
 
 }  // namespace
 
