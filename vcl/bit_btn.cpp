@@ -2,6 +2,7 @@
 
 #include "vcl/accelerator.h"
 #include "vcl/control_peer.h"
+#include "vcl/published.h"
 
 namespace vcl {
 
@@ -72,6 +73,37 @@ void TBitBtn::Press() {
 
 char TBitBtn::Accelerator() const { return ParseCaption(Caption()).Accelerator; }
 
+void TBitBtn::DescribeAccessible(TAccessibleInfo& info) const {
+  TWinControl::DescribeAccessible(info);
+  info.Shortcut = ParseCaption(Caption()).Shortcut();
+  info.IsDefault = DefaultFrame();
+}
+
 std::unique_ptr<TControlPeer> TBitBtn::MakePeer(TPeerFactory& backend) { return backend.CreatePeerFor(*this); }
+
+namespace {
+
+// The kind first: a caption, default flag or modal result written beside
+// it overrides the stock one.
+const TPublishedClass kPublished = Publish<TBitBtn>("TBitBtn", "TWinControl", [] {
+  return TPropertyList{{"Kind",
+                        [](TComponent& t, const TFormValue& v, const TReadRoot&) {
+                          static const TNames<TBitBtnKind> names = {
+                              {"bkCustom", bkCustom}, {"bkOK", bkOK}, {"bkRetry", bkRetry}, {"bkClose", bkClose}};
+                          As<TBitBtn>(t).SetKind(AsNamed(v, names, false, "a button kind this library draws"));
+                        }},
+                       CaptionProperty(),
+                       {"Default", BoolProp(&TBitBtn::SetDefault)},
+                       {"ModalResult",
+                        [](TComponent& t, const TFormValue& v, const TReadRoot&) {
+                          static const TNames<int> names = {{"mrNone", mrNone}, {"mrOk", mrOk}, {"mrRetry", mrRetry}};
+                          As<TBitBtn>(t).SetModalResult(v.Kind == TFormValue::Integer
+                                                            ? AsInt(v, -32768, 32767)
+                                                            : AsNamed(v, names, false, "a modal result"));
+                        }},
+                       {"OnClick", EventProp(&TBitBtn::OnClick, "a sender alone")}};
+});
+
+}  // namespace
 
 }  // namespace vcl

@@ -33,6 +33,8 @@ class TBitBtn : public TWinControl {
   void SetDefaultFrame(bool value);
 
   bool CanFocus() const override { return true; }
+  TAccessibleRole AccessibleRole() const override { return TAccessibleRole::PushButton; }
+  void DescribeAccessible(TAccessibleInfo& info) const override;
 
  protected:
   std::unique_ptr<TControlPeer> MakePeer(TPeerFactory& backend) override;

@@ -4,6 +4,59 @@
 
 namespace vcl {
 
+namespace {
+
+struct TPublished {
+  const char* Name;
+  const char* Parent;
+  TComponent* (*Create)(TComponent* owner);
+  TPropertyList (*Properties)();
+};
+
+// Filled while the program starts, from the published classes' files.
+std::vector<TPublished>& Published() {
+  static std::vector<TPublished> published;
+  return published;
+}
+
+}  // namespace
+
+TPublishedClass::TPublishedClass(const char* name, const char* parent, TComponent* (*create)(TComponent* owner),
+                                 TPropertyList (*properties)()) {
+  Published().push_back({name, parent, create, properties});
+}
+
+TClassRegistry StandardClasses() {
+  // The order the files started in is no order at all: each class goes in
+  // once its parent is in.
+  TClassRegistry r;
+  std::vector<const TPublished*> pending;
+  for (const TPublished& p : Published()) pending.push_back(&p);
+  while (!pending.empty()) {
+    bool added = false;
+    for (auto it = pending.begin(); it != pending.end();) {
+      const bool base = *(*it)->Parent == '\0';
+      const TClassInfo* parent = base ? nullptr : r.Find((*it)->Parent);
+      if (!base && !parent) {
+        ++it;
+        continue;
+      }
+      TClassInfo info;
+      info.Name = (*it)->Name;
+      info.Parent = parent;
+      if ((*it)->Create) info.Create = (*it)->Create;
+      info.Properties = (*it)->Properties();
+      r.Add(std::move(info));
+      it = pending.erase(it);
+      added = true;
+    }
+    if (!added)
+      throw std::logic_error(std::string("the class ") + pending.front()->Name + " inherits from " +
+                             pending.front()->Parent + ", which is not published");
+  }
+  return r;
+}
+
 const TClassInfo* TClassRegistry::Find(std::string_view className) const {
   auto it = FClasses.find(className);
   return it == FClasses.end() ? nullptr : it->second.get();

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "vcl/component.h"
@@ -14,7 +15,6 @@
 namespace vcl {
 
 class TControl;
-class TForm;
 
 // A value in a description that its property cannot take.
 class EPropertyValue : public std::runtime_error {
@@ -22,9 +22,23 @@ class EPropertyValue : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Sets one property of a component from a description's value; `root` is the
-// form being read, whose handlers an event property names.
-using TPropertySetter = std::function<void(TComponent& target, const TFormValue& value, TForm& root)>;
+// A handler that a form publishes for its layout to bind by name.
+using TMethod = std::variant<TNotifyEvent, TUDClickEvent>;
+struct TMethodEntry {
+  std::string Name;
+  TMethod Method;
+};
+
+// The form being read, as a value may name it: its controls (FocusControl)
+// and its handlers (OnClick).
+struct TReadRoot {
+  TComponent& Form;
+  std::string ClassName;
+  std::vector<TMethodEntry> Methods;
+};
+
+// Sets one property of a component from a description's value.
+using TPropertySetter = std::function<void(TComponent& target, const TFormValue& value, const TReadRoot& root)>;
 
 // When the reader sets a property. Within a stage, properties are set in the
 // order their classes list them, ancestors first, never in the order a
@@ -71,7 +85,26 @@ class TClassRegistry {
   std::map<std::string, std::unique_ptr<TClassInfo>, TTextLess> FClasses;
 };
 
-// The registry of this library's controls.
+// Publishes a class to the form reader, from the class's own file, as an
+// object there at namespace scope (see vcl/published.h). `parent` names the
+// class it inherits its properties from, or is empty. A control's file is
+// linked whole into every program (vcl_classes in vcl/CMakeLists.txt), so
+// that a control only a layout names is not left out; TForm publishes from
+// form.cpp, which every program with a form links anyway.
+// `create` is null for a class that is only a base; `properties` makes the
+// class's own properties, in the order they are set, when a registry is
+// made rather than while the program starts.
+using TPropertyList = std::vector<TPropertyInfo>;
+class TPublishedClass {
+ public:
+  TPublishedClass(const char* name, const char* parent, TComponent* (*create)(TComponent* owner),
+                  TPropertyList (*properties)());
+  TPublishedClass(const TPublishedClass&) = delete;
+  TPublishedClass& operator=(const TPublishedClass&) = delete;
+};
+
+// A registry of every published class, ancestors before their heirs.
+// Throws std::logic_error for a class whose parent is not published.
 TClassRegistry StandardClasses();
 
 }  // namespace vcl

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "vcl/accelerator.h"
 #include "vcl/win_control.h"
 
 namespace vcl {
@@ -12,10 +13,40 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
 
 std::unique_ptr<TControlPeer> TPeerFactory::Create(std::type_index type, TControl& control) {
   auto it = FMakers.find(type);
+  if (it == FMakers.end() && FFallback) return FFallback(control);
   if (it == FMakers.end())
     throw std::logic_error("The window system has no control of the class " + std::string(type.name()) + " for " +
                            control.Name());
   return it->second(control);
+}
+
+namespace {
+
+const TControl* FindCaptionOf(const TWinControl& parent, const TControl& target) {
+  for (int i = 0; i < parent.ControlCount(); ++i) {
+    const TControl* c = parent.Controls(i);
+    if (c->AccessibleRole() == TAccessibleRole::Label && c->FocusControl() == &target) return c;
+    if (auto* container = dynamic_cast<const TWinControl*>(c))
+      if (const TControl* found = FindCaptionOf(*container, target)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void TControl::DescribeAccessible(TAccessibleInfo& info) const { info.Name = ParseCaption(Caption()).Text; }
+
+void TControl::DescribeByCaption(TAccessibleInfo& info) const {
+  const TControl* caption = NamingCaption();
+  info.Name = caption ? ParseCaption(caption->Caption()).Text : std::string();
+  info.LabelledBy = caption;
+}
+
+const TControl* TControl::NamingCaption() const {
+  const TControl* top = this;
+  while (top->Parent()) top = top->Parent();
+  auto* window = dynamic_cast<const TWinControl*>(top);
+  return window ? FindCaptionOf(*window, *this) : nullptr;
 }
 
 TControl::~TControl() {

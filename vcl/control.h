@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "vcl/accessible_info.h"
 #include "vcl/component.h"
 #include "vcl/control_peer.h"
 #include "vcl/font.h"
@@ -71,6 +72,17 @@ class TControl : public TComponent {
   TNotifyEvent OnClick;
   // Runs OnClick; what a user's click on the control leads to.
   virtual void Click();
+
+  // What assistive technology is told of this control, as the control
+  // alone knows it; AccessibleInfo (vcl/accessibility.h) adds what every
+  // control shares. A caption's role is Label. By default a control is
+  // named by its own caption, without its "&" marks.
+  virtual TAccessibleRole AccessibleRole() const { return TAccessibleRole::Panel; }
+  virtual void DescribeAccessible(TAccessibleInfo& info) const;
+  // The caption on the same window whose FocusControl this is, or nullptr.
+  const TControl* NamingCaption() const;
+  // For a control named not by its own caption but by NamingCaption's.
+  void DescribeByCaption(TAccessibleInfo& info) const;
 
   TControlPeer* Peer() const { return FPeer.get(); }
   // The backend that made the peer, while there is one.

@@ -6,12 +6,15 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <utility>
 
 namespace vcl {
 
 class TControl;
 
-// What changed on a control, so that its peer can follow.
+// What changed on a control, so that its peer can follow. TPeerBase
+// (vcl/peer_base.h) turns each into a call of the hook that follows it, the
+// one place that decides so for every backend.
 enum class TChange {
   FocusControl,
   Bounds,
@@ -39,8 +42,10 @@ enum class TChange {
 inline constexpr TChange kInitialChanges[] = {TChange::Font,   TChange::Color,   TChange::Text,   TChange::Enabled,
                                               TChange::Bounds, TChange::Visible, TChange::TabStop};
 
-// The toolkit's side of one control. Each backend implements these; the
-// component classes only ever talk to them through this interface.
+// The toolkit's side of one control; the component classes only ever talk
+// to it through this interface (or one below, for what a control asks its
+// widget). A backend's peers are TPeerOf<its base peer, interface>, whose
+// Changed is TPeerBase's dispatch.
 class TControlPeer {
  public:
   virtual ~TControlPeer() = default;
@@ -65,16 +70,16 @@ class TFormPeer : public TControlPeer {
   virtual void Announce(const std::string& text) = 0;
 };
 
-// Makes the peers of controls: each backend, the headless one included,
-// registers one maker per control class. That is one of several lists a new
-// control joins; CONTRIBUTING.md names them all.
+// Makes the peers of controls: each backend registers one maker per control
+// class, in its constructor; the headless backend has one maker for every
+// class that needs no peer interface of its own (RegisterFallback).
 class TPeerFactory {
  public:
   virtual ~TPeerFactory() = default;
 
   // A peer for `control`, by the class that asks (a control's MakePeer
   // passes itself as its own class). Throws std::logic_error, naming the
-  // class, if the backend has no peer for it.
+  // class, if the backend has no peer for it and no fallback.
   template <class C>
   std::unique_ptr<TControlPeer> CreatePeerFor(C& control) {
     return Create(typeid(C), control);
@@ -85,10 +90,13 @@ class TPeerFactory {
   void RegisterPeer(TMake make) {
     FMakers[typeid(C)] = [make](TControl& c) -> std::unique_ptr<TControlPeer> { return make(static_cast<C&>(c)); };
   }
+  // The maker for every class that has none of its own.
+  void RegisterFallback(std::function<std::unique_ptr<TControlPeer>(TControl&)> make) { FFallback = std::move(make); }
 
  private:
   std::unique_ptr<TControlPeer> Create(std::type_index type, TControl& control);
   std::map<std::type_index, std::function<std::unique_ptr<TControlPeer>(TControl&)>> FMakers;
+  std::function<std::unique_ptr<TControlPeer>(TControl&)> FFallback;
 };
 
 }  // namespace vcl

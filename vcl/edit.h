@@ -9,6 +9,9 @@ namespace vcl {
 class TEdit : public TWinControl {
  public:
   explicit TEdit(TComponent* AOwner) : TWinControl(AOwner) { SetColor(clWindow); }
+  TAccessibleRole AccessibleRole() const override { return TAccessibleRole::DisplayBox; }
+  // Named by the caption that names it; its value is its text.
+  void DescribeAccessible(TAccessibleInfo& info) const override;
 
  protected:
   std::unique_ptr<TControlPeer> MakePeer(TPeerFactory& backend) override;

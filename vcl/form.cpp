@@ -4,6 +4,7 @@
 
 #include "vcl/accessibility.h"
 #include "vcl/bit_btn.h"
+#include "vcl/published.h"
 #include "vcl/up_down.h"
 
 namespace vcl {
@@ -223,5 +224,16 @@ void TForm::CreateHandle(TPeerFactory& backend) {
 TFormPeer* TForm::FormPeer() const { return dynamic_cast<TFormPeer*>(FPeer.get()); }
 
 std::unique_ptr<TControlPeer> TForm::MakePeer(TPeerFactory& backend) { return backend.CreatePeerFor(*this); }
+
+namespace {
+
+// The form itself is never created by the reader, only filled.
+const TPublishedClass kPublished{"TForm", "TWinControl", nullptr, [] {
+                                   return TPropertyList{CaptionProperty(),
+                                                        {"PixelsPerInch", IntProp(&TForm::SetPixelsPerInch, 1, 10000)},
+                                                        {"TextHeight", IntProp(&TForm::SetTextHeight, 1, 10000)}};
+                                 }};
+
+}  // namespace
 
 }  // namespace vcl

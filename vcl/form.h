@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "vcl/class_registry.h"
 #include "vcl/win_control.h"
 
 namespace vcl {
@@ -13,13 +14,6 @@ namespace vcl {
 class TBitBtn;
 class TForm;
 class TFormPeer;
-
-// A handler that a form publishes for its layout to bind by name.
-using TMethod = std::variant<TNotifyEvent, TUDClickEvent>;
-struct TMethodEntry {
-  std::string Name;
-  TMethod Method;
-};
 
 // A control field that a form publishes for its layout to fill by name.
 struct TFieldEntry {
@@ -137,6 +131,7 @@ class TForm : public TWinControl {
 
   // The window's side of its controls (see TWinControl).
   bool IsTopLevel() const override { return true; }
+  TAccessibleRole AccessibleRole() const override { return TAccessibleRole::Window; }
   void ControlLeaving(TControl& control, bool freed) override;
   void ChildrenChanged() override;
   void ControlStateChanged(TControl& control) override;

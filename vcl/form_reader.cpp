@@ -54,7 +54,7 @@ void ArrangeTabList(TWinControl& parent, const std::vector<TWinControl*>& order)
 class TReader {
  public:
   TReader(TForm& form, std::string_view resource, const TClassRegistry& classes)
-      : FForm(form), FResource(resource), FClasses(classes) {}
+      : FForm(form), FResource(resource), FClasses(classes), FRoot{form, form.ClassName(), form.Methods()} {}
 
   void Read(const TFormObject& root) {
     if (!SameText(root.ClassName, FForm.ClassName()))
@@ -198,7 +198,7 @@ class TReader {
 
   void Set(const TPropertyInfo& info, TComponent& target, const TFormObject& obj, const TFormProperty& prop) {
     try {
-      info.Set(target, prop.Value, FForm);
+      info.Set(target, prop.Value, FRoot);
     } catch (const EPropertyValue& e) {
       Fail(prop.Value.Where, obj.Name, prop.Name, e.what());
     }
@@ -216,6 +216,7 @@ class TReader {
   TForm& FForm;
   std::string_view FResource;
   const TClassRegistry& FClasses;
+  const TReadRoot FRoot;
   std::vector<TPending> FReferences;
 };
 

@@ -8,6 +8,7 @@ namespace vcl {
 class TGroupBox : public TWinControl {
  public:
   explicit TGroupBox(TComponent* AOwner) : TWinControl(AOwner) {}
+  TAccessibleRole AccessibleRole() const override { return TAccessibleRole::Grouping; }
 
  protected:
   std::unique_ptr<TControlPeer> MakePeer(TPeerFactory& backend) override;

@@ -1,13 +1,6 @@
 #include "vcl/headless_backend.h"
 
-#include "vcl/bit_btn.h"
-#include "vcl/edit.h"
 #include "vcl/form.h"
-#include "vcl/group_box.h"
-#include "vcl/label.h"
-#include "vcl/panel.h"
-#include "vcl/radio_group.h"
-#include "vcl/static_text.h"
 #include "vcl/up_down.h"
 
 namespace vcl {
@@ -44,23 +37,13 @@ class THeadlessFormPeer : public TFormPeer {
   bool FVisible = false;
 };
 
-template <class C>
-std::unique_ptr<TControlPeer> Plain(C&) {
-  return std::make_unique<THeadlessPeer>();
-}
-
 }  // namespace
 
 THeadlessBackend::THeadlessBackend() {
   RegisterPeer<TForm>([this](TForm&) { return std::make_unique<THeadlessFormPeer>(*this); });
-  RegisterPeer<TPanel>(Plain<TPanel>);
-  RegisterPeer<TGroupBox>(Plain<TGroupBox>);
-  RegisterPeer<TLabel>(Plain<TLabel>);
-  RegisterPeer<TStaticText>(Plain<TStaticText>);
-  RegisterPeer<TEdit>(Plain<TEdit>);
-  RegisterPeer<TRadioGroup>(Plain<TRadioGroup>);
-  RegisterPeer<TBitBtn>(Plain<TBitBtn>);
   RegisterPeer<TUpDown>([](TUpDown& c) { return std::make_unique<THeadlessUpDownPeer>(c); });
+  // Every other control: its peer only hears what changed.
+  RegisterFallback([](TControl&) { return std::make_unique<THeadlessPeer>(); });
 }
 
 std::optional<std::string> THeadlessBackend::Resource(std::string_view name) const {

@@ -8,6 +8,7 @@ namespace vcl {
 class TLabel : public TControl {
  public:
   explicit TLabel(TComponent* AOwner) : TControl(AOwner) { SetAutoSize(true); }
+  TAccessibleRole AccessibleRole() const override { return TAccessibleRole::Label; }
 
  protected:
   std::unique_ptr<TControlPeer> MakePeer(TPeerFactory& backend) override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "vcl/control_peer.h"
+#include "vcl/published.h"
 
 namespace vcl {
 
@@ -42,5 +43,25 @@ void TRadioGroup::UserSelected(int index) {
 }
 
 std::unique_ptr<TControlPeer> TRadioGroup::MakePeer(TPeerFactory& backend) { return backend.CreatePeerFor(*this); }
+
+namespace {
+
+// The items before the index into them.
+const TPublishedClass kPublished = Publish<TRadioGroup>("TRadioGroup", "TWinControl", [] {
+  return TPropertyList{CaptionProperty(),
+                       {"Items.Strings",
+                        [](TComponent& t, const TFormValue& v, const TReadRoot&) {
+                          Need(v, TFormValue::StringList);
+                          As<TRadioGroup>(t).SetItems(v.Items);
+                        }},
+                       {"ItemIndex",
+                        [](TComponent& t, const TFormValue& v, const TReadRoot&) {
+                          auto& group = As<TRadioGroup>(t);
+                          group.SetItemIndex(AsInt(v, -1, static_cast<long long>(group.Items().size()) - 1));
+                        }},
+                       {"OnClick", EventProp(&TRadioGroup::OnClick, "a sender alone")}};
+});
+
+}  // namespace
 
 }  // namespace vcl

@@ -33,6 +33,7 @@ class TRadioGroup : public TWinControl {
   void UserSelected(int index);
 
   bool CanFocus() const override { return !FItems.empty(); }
+  TAccessibleRole AccessibleRole() const override { return TAccessibleRole::RadioGroup; }
 
  protected:
   std::unique_ptr<TControlPeer> MakePeer(TPeerFactory& backend) override;

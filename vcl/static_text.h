@@ -9,6 +9,7 @@ namespace vcl {
 class TStaticText : public TWinControl {
  public:
   explicit TStaticText(TComponent* AOwner) : TWinControl(AOwner) { SetAutoSize(true); }
+  TAccessibleRole AccessibleRole() const override { return TAccessibleRole::Label; }
 
  protected:
   std::unique_ptr<TControlPeer> MakePeer(TPeerFactory& backend) override;

@@ -4,6 +4,7 @@
 
 #include "vcl/control_peer.h"
 #include "vcl/edit.h"
+#include "vcl/published.h"
 
 namespace vcl {
 
@@ -131,6 +132,35 @@ TUpDown* ArrowsReading(const TEdit& box) {
   return nullptr;
 }
 
+void TUpDown::DescribeAccessible(TAccessibleInfo& info) const {
+  const TEdit* box = DisplayBox();
+  if (box) {
+    TAccessibleInfo read;
+    box->DescribeAccessible(read);
+    info.Name = read.Name;
+    info.LabelledBy = read.LabelledBy;
+  }
+  const int position = Position();
+  info.Value = position;
+  info.Minimum = std::min(Min(), Max());
+  info.Maximum = std::max(Min(), Max());
+  info.ValueText = box && !box->Text().empty() ? box->Text() : std::to_string(position);
+}
+
 std::unique_ptr<TControlPeer> TUpDown::MakePeer(TPeerFactory& backend) { return backend.CreatePeerFor(*this); }
+
+namespace {
+
+// The range before the position, which it would clamp.
+const TPublishedClass kPublished = Publish<TUpDown>("TUpDown", "TWinControl", [] {
+  return TPropertyList{{"Min", IntProp(&TUpDown::SetMin, -32768, 32767)},
+                       {"Max", IntProp(&TUpDown::SetMax, -32768, 32767)},
+                       {"Increment", IntProp(&TUpDown::SetIncrement, 1, 32767)},
+                       {"Wrap", BoolProp(&TUpDown::SetWrap)},
+                       {"Position", IntProp(&TUpDown::SetPosition, -32768, 32767)},
+                       {"OnClick", EventProp(&TUpDown::OnClick, "a sender and an arrow")}};
+});
+
+}  // namespace
 
 }  // namespace vcl

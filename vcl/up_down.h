@@ -53,6 +53,9 @@ class TUpDown : public TWinControl {
   TEdit* DisplayBox() const;
 
   bool CanFocus() const override { return true; }
+  TAccessibleRole AccessibleRole() const override { return TAccessibleRole::SpinButton; }
+  // Named like its display box, and read as the letter that box shows.
+  void DescribeAccessible(TAccessibleInfo& info) const override;
 
  protected:
   std::unique_ptr<TControlPeer> MakePeer(TPeerFactory& backend) override;

@@ -2,7 +2,9 @@
 """Checks that the core's files include only their own layer and those
 below it, and that no header includes itself round a cycle. The layers are
 the table under "The core's layers" in docs/design.md, so that the design
-and this check cannot disagree.
+and this check cannot disagree. One row may stand for the controls with
+`*`: each file named in no row whose header derives from a control, by
+including vcl/control.h or vcl/win_control.h, is in that row's layer.
 
 usage: layers.py VCL_DIR DESIGN_MD
 """
@@ -12,11 +14,13 @@ import sys
 
 HEADING = "## The core's layers"
 NAME = re.compile(r"`([a-z_]+)(?:\.h|\.cpp)?`")
+CONTROLS = "`*`"
+CONTROL_BASES = {"control", "win_control"}
 
 
 def read_layers(design):
-    """The table's rows as (layer, [stems]), lowest first; a file may
-    include files of its own layer or of any layer before it."""
+    """The table's rows as (layer, [stems], for_controls), lowest first; a
+    file may include files of its own layer or of any layer before it."""
     lines = design.read_text().splitlines()
     if HEADING not in lines:
         raise ValueError(f'{design}: no heading "{HEADING}"')
@@ -29,7 +33,7 @@ def read_layers(design):
         cells = [c.strip() for c in line.strip().strip("|").split("|")]
         if len(cells) < 2 or set(cells[0]) <= set("-: ") or cells[0] == "layer":
             continue
-        rows.append((cells[0], NAME.findall(cells[1])))
+        rows.append((cells[0], NAME.findall(cells[1]), CONTROLS in cells[1]))
     if not rows:
         raise ValueError(f'{design}: no table of layers under "{HEADING}"')
     return rows
@@ -48,8 +52,13 @@ def main():
         return 1
     faults = []
     level = {}
-    for i, (layer, stems) in enumerate(layers):
-        if not stems:
+    controls_level = None
+    for i, (layer, stems, for_controls) in enumerate(layers):
+        if for_controls:
+            if controls_level is not None:
+                faults.append(f"{design.name}: layers {layers[controls_level][0]} and {layer} both hold the controls")
+            controls_level = i
+        elif not stems:
             faults.append(f"{design.name}: layer {layer} names no file")
         for stem in stems:
             if stem in level:
@@ -59,6 +68,11 @@ def main():
     files = sorted(p for p in vcl.iterdir() if p.suffix in (".h", ".cpp"))
     if not files:
         faults.append(f"no sources in {vcl}")
+    named = set(level)
+    if controls_level is not None:
+        for path in files:
+            if path.suffix == ".h" and path.stem not in named and CONTROL_BASES & set(INCLUDE.findall(path.read_text())):
+                level[path.stem] = controls_level
     for path in files:
         stem = path.stem
         if stem not in level:
@@ -75,7 +89,7 @@ def main():
                               f"({layers[level[name]][0]}), a higher layer")
 
     present = {p.stem for p in files}
-    for stem in sorted(set(level) - present):
+    for stem in sorted(named - present):
         faults.append(f"{design.name}: names {stem}, which is not in {vcl}")
 
     # Within a layer the headers may include each other, but never in a

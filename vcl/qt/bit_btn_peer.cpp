@@ -60,11 +60,11 @@ QIcon StockIcon(TBitBtnKind kind) {
 }  // namespace
 
 TQtBitBtnPeer::TQtBitBtnPeer(TQtBackend& backend, TBitBtn& control)
-    : TQtPeerOf(backend, control, new TBitBtnWidget(ParentWidget(control), [this](int key) {  // owned by this peer
-                  Backend().Deliver([this, key] {
-                    if (TForm* form = GetParentForm(Button())) form->KeyDown(static_cast<TKey>(key), ssAlt);
-                  });
-                })) {
+    : TPeerOf(backend, control, new TBitBtnWidget(ParentWidget(control), [this](int key) {  // owned by this peer
+                Backend().Deliver([this, key] {
+                  if (TForm* form = GetParentForm(Button())) form->KeyDown(static_cast<TKey>(key), ssAlt);
+                });
+              })) {
   auto* button = static_cast<QPushButton*>(Widget());
   // Enter goes to the form, which presses the focused button itself.
   button->setAutoDefault(false);
@@ -72,18 +72,6 @@ TQtBitBtnPeer::TQtBitBtnPeer(TQtBackend& backend, TBitBtn& control)
   QObject::connect(button, &QPushButton::clicked, button, [this] { Backend().Deliver([this] { Button().Press(); }); });
   ShowKind();
   SyncAll();
-}
-
-void TQtBitBtnPeer::Sync(TChange what) {
-  if (!Widget()) return;
-  switch (what) {
-    case TChange::Kind:
-    case TChange::DefaultFrame:
-      ShowKind();
-      break;
-    default:
-      TQtPeerOf::Sync(what);
-  }
 }
 
 void TQtBitBtnPeer::SyncText() {

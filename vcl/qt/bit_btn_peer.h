@@ -7,13 +7,14 @@ namespace vcl::qt {
 
 // A push button with its stock picture, normal and greyed. Enter presses it
 // while it has the focus; its caption's "&" letter is its accelerator.
-class TQtBitBtnPeer : public TQtPeerOf<> {
+class TQtBitBtnPeer : public TPeerOf<TQtPeer> {
  public:
   TQtBitBtnPeer(TQtBackend& backend, TBitBtn& control);
 
  protected:
-  void Sync(TChange what) override;
   void SyncText() override;
+  void SyncKind() override { ShowKind(); }
+  void SyncDefaultFrame() override { ShowKind(); }
 
  private:
   TBitBtn& Button() const { return static_cast<TBitBtn&>(Control()); }

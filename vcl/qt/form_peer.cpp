@@ -56,7 +56,7 @@ TShiftState FormShift(Qt::KeyboardModifiers modifiers) {
 void LinkCaptions(const TWinControl& parent) {
   for (int i = 0; i < parent.ControlCount(); ++i) {
     TControl* c = parent.Controls(i);
-    if (TQtPeer* peer = TQtPeer::Of(*c)) peer->Changed(TChange::FocusControl);
+    if (TQtPeer* peer = TQtPeer::Of(*c)) peer->Sync(TChange::FocusControl);
     if (auto* container = dynamic_cast<TWinControl*>(c)) LinkCaptions(*container);
   }
 }
@@ -100,51 +100,41 @@ bool TFormWindow::event(QEvent* event) {
 }
 
 TQtFormPeer::TQtFormPeer(TQtBackend& backend, TForm& form)
-    : TQtPeerOf(backend, form, new TFormWindow(*this)),  // a top-level window, owned by this peer
-      FAnnouncer(new TAnnouncer(Widget())) {             // owned by the window
+    : TPeerOf(backend, form, new TFormWindow(*this)),  // a top-level window, owned by this peer
+      FAnnouncer(new TAnnouncer(Widget())) {           // owned by the window
   SyncAll();
 }
 
 void TQtFormPeer::Announce(const std::string& text) { FAnnouncer->Say(QString::fromStdString(text)); }
 
-void TQtFormPeer::Sync(TChange what) {
-  QWidget* w = Widget();
-  if (!w) return;
-  switch (what) {
-    case TChange::ActiveControl: {
-      TWinControl* active = Form().ActiveControl();
-      TQtPeer* peer = active ? TQtPeer::Of(*active) : nullptr;
-      QWidget* target = peer ? peer->FocusTarget() : nullptr;
-      // Nobody: the window itself holds the focus, so keys still reach it.
-      (target ? target : w)->setFocus(Qt::OtherFocusReason);
-      break;
-    }
-    case TChange::Bounds: {
-      // move() places the frame; resize() sizes the inside. Until the
-      // window system reports a frame, the inside leaves room for the
-      // designed one: where a compositor draws the frame without saying
-      // how large it is (Wayland's server-side decorations), or nobody
-      // draws one (X without a window manager), the window keeps its
-      // designed client area and its title bar on the screen.
-      const QRect placed = PlacedFrame();
-      const TRect client = UnframedClient(placed);
-      w->move(placed.topLeft());
-      w->resize(client.Width, client.Height);
-      FFrameFitted = false;
-      FitFrame();
-      break;
-    }
-    case TChange::Visible:
-      break;  // shown and hidden by Show and Hide only
-    case TChange::Color:
-      if (auto color = ToQColor(Form().Color())) {
-        QPalette palette = w->palette();
-        palette.setColor(QPalette::Window, *color);
-        w->setPalette(palette);
-      }
-      break;
-    default:
-      TQtPeerOf::Sync(what);
+void TQtFormPeer::SyncActiveControl() {
+  TWinControl* active = Form().ActiveControl();
+  TQtPeer* peer = active ? TQtPeer::Of(*active) : nullptr;
+  QWidget* target = peer ? peer->FocusTarget() : nullptr;
+  // Nobody: the window itself holds the focus, so keys still reach it.
+  (target ? target : Widget())->setFocus(Qt::OtherFocusReason);
+}
+
+void TQtFormPeer::SyncBounds() {
+  // move() places the frame; resize() sizes the inside. Until the
+  // window system reports a frame, the inside leaves room for the
+  // designed one: where a compositor draws the frame without saying
+  // how large it is (Wayland's server-side decorations), or nobody
+  // draws one (X without a window manager), the window keeps its
+  // designed client area and its title bar on the screen.
+  const QRect placed = PlacedFrame();
+  const TRect client = UnframedClient(placed);
+  Widget()->move(placed.topLeft());
+  Widget()->resize(client.Width, client.Height);
+  FFrameFitted = false;
+  FitFrame();
+}
+
+void TQtFormPeer::SyncColor() {
+  if (auto color = ToQColor(Form().Color())) {
+    QPalette palette = Widget()->palette();
+    palette.setColor(QPalette::Window, *color);
+    Widget()->setPalette(palette);
   }
 }
 

@@ -31,7 +31,7 @@ class TFormWindow : public QWidget {
   TQtFormPeer& FPeer;
 };
 
-class TQtFormPeer : public TQtPeerOf<TFormPeer> {
+class TQtFormPeer : public TPeerOf<TQtPeer, TFormPeer> {
  public:
   TQtFormPeer(TQtBackend& backend, TForm& form);
 
@@ -58,7 +58,9 @@ class TQtFormPeer : public TQtPeerOf<TFormPeer> {
   TRect UnframedClient(const QRect& placed) const;
 
  protected:
-  void Sync(TChange what) override;
+  void SyncActiveControl() override;
+  void SyncBounds() override;
+  void SyncColor() override;
   void SyncText() override;
 
  private:

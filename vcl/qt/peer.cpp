@@ -7,7 +7,7 @@
 namespace vcl::qt {
 
 TQtPeer::TQtPeer(TQtBackend& backend, TControl& control, QWidget* widget)
-    : FBackend(backend), FControl(control), FWidget(widget) {
+    : TPeerBase(control), FBackend(backend), FWidget(widget) {
   FWidget->setObjectName(QString::fromStdString(control.Name()));
 }
 
@@ -17,7 +17,7 @@ TQtPeer::~TQtPeer() {
 }
 
 QList<QWidget*> TQtPeer::FocusWidgets() const {
-  auto* win = dynamic_cast<TWinControl*>(&FControl);
+  auto* win = dynamic_cast<TWinControl*>(&Control());
   if (FWidget && win && win->CanFocus()) return {FWidget.data()};
   return {};
 }
@@ -34,48 +34,29 @@ QWidget* TQtPeer::ParentWidget(const TControl& control) {
 
 TQtPeer* TQtPeer::Of(const TControl& control) { return dynamic_cast<TQtPeer*>(control.Peer()); }
 
-void TQtPeer::SyncAll() {
-  for (TChange what : kInitialChanges) Sync(what);
+void TQtPeer::SyncBounds() {
+  const TControl& c = Control();
+  FWidget->setGeometry(c.Left(), c.Top(), c.Width(), c.Height());
 }
 
-void TQtPeer::Sync(TChange what) {
-  if (!FWidget) return;
-  switch (what) {
-    case TChange::Bounds:
-      FWidget->setGeometry(FControl.Left(), FControl.Top(), FControl.Width(), FControl.Height());
-      if (FControl.AutoSize()) ApplyAutoSize();
-      break;
-    case TChange::Enabled:
-      // The core has already taken the focus off a control it disables.
-      FWidget->setEnabled(FControl.Enabled());
-      break;
-    case TChange::Visible:
-      FWidget->setVisible(FControl.Visible());
-      break;
-    case TChange::Font: {
-      FWidget->setFont(ToQFont(FControl.Font()));
-      // A system colour leaves the style's palette alone. A fixed one is
-      // drawn as near to itself as keeps it legible on the palette's
-      // background, which a dark desktop theme makes dark; greyed text
-      // keeps the palette's own grey.
-      if (auto color = ToQColor(FControl.Font().Color())) {
-        QPalette palette = FWidget->palette();
-        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-          palette.setColor(group, QPalette::WindowText, Legible(*color, palette.color(group, QPalette::Window)));
-          palette.setColor(group, QPalette::Text, Legible(*color, palette.color(group, QPalette::Base)));
-          palette.setColor(group, QPalette::ButtonText, Legible(*color, palette.color(group, QPalette::Button)));
-        }
-        FWidget->setPalette(palette);
-      }
-      if (FControl.AutoSize()) ApplyAutoSize();
-      break;
+void TQtPeer::SyncEnabled() { FWidget->setEnabled(Control().Enabled()); }
+
+void TQtPeer::SyncVisible() { FWidget->setVisible(Control().Visible()); }
+
+void TQtPeer::SyncFont() {
+  FWidget->setFont(ToQFont(Control().Font()));
+  // A system colour leaves the style's palette alone. A fixed one is
+  // drawn as near to itself as keeps it legible on the palette's
+  // background, which a dark desktop theme makes dark; greyed text
+  // keeps the palette's own grey.
+  if (auto color = ToQColor(Control().Font().Color())) {
+    QPalette palette = FWidget->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+      palette.setColor(group, QPalette::WindowText, Legible(*color, palette.color(group, QPalette::Window)));
+      palette.setColor(group, QPalette::Text, Legible(*color, palette.color(group, QPalette::Base)));
+      palette.setColor(group, QPalette::ButtonText, Legible(*color, palette.color(group, QPalette::Button)));
     }
-    case TChange::Text:
-      SyncText();
-      if (FControl.AutoSize()) ApplyAutoSize();
-      break;
-    default:
-      break;
+    FWidget->setPalette(palette);
   }
 }
 

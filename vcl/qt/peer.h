@@ -5,20 +5,19 @@
 #include <QWidget>
 
 #include "vcl/control.h"
-#include "vcl/control_peer.h"
+#include "vcl/peer_base.h"
 
 namespace vcl::qt {
 
 class TQtBackend;
 
 // What every Qt peer shares: one widget, kept in step with its control's
-// place, size, enablement, visibility, font and colour.
-class TQtPeer {
+// place, size, enablement, visibility, font and colour. Each peer is a
+// TPeerOf<TQtPeer, ...>.
+class TQtPeer : public TPeerBase {
  public:
   TQtPeer(TQtBackend& backend, TControl& control, QWidget* widget);
-  virtual ~TQtPeer();
-  TQtPeer(const TQtPeer&) = delete;
-  TQtPeer& operator=(const TQtPeer&) = delete;
+  ~TQtPeer() override;
 
   QWidget* Widget() const { return FWidget; }
   // The widget that children are placed in.
@@ -27,8 +26,6 @@ class TQtPeer {
   virtual QList<QWidget*> FocusWidgets() const;
   // The widget that takes the focus when the control is given it.
   virtual QWidget* FocusTarget() const;
-  TControl& Control() const { return FControl; }
-  void Changed(TChange what) { Sync(what); }
   TQtBackend& Backend() const { return FBackend; }
 
   // The widget of the control's parent, where a new widget belongs.
@@ -36,24 +33,15 @@ class TQtPeer {
   static TQtPeer* Of(const TControl& control);
 
  protected:
-  // Brings everything over once the widget exists.
-  void SyncAll();
-  virtual void Sync(TChange what);
-  virtual void SyncText() {}
-  virtual void ApplyAutoSize() {}
+  bool HasNative() const override { return FWidget; }
+  void SyncBounds() override;
+  void SyncEnabled() override;
+  void SyncVisible() override;
+  void SyncFont() override;
 
  private:
   TQtBackend& FBackend;
-  TControl& FControl;
   QPointer<QWidget> FWidget;
-};
-
-// Glue: a peer that is also the library's peer interface.
-template <class TInterface = TControlPeer>
-class TQtPeerOf : public TInterface, public TQtPeer {
- public:
-  using TQtPeer::TQtPeer;
-  void Changed(TChange what) override { TQtPeer::Changed(what); }
 };
 
 }  // namespace vcl::qt

@@ -9,7 +9,7 @@
 namespace vcl::qt {
 
 TQtRadioGroupPeer::TQtRadioGroupPeer(TQtBackend& backend, TRadioGroup& control)
-    : TQtPeerOf(backend, control, new QGroupBox(ParentWidget(control))) {  // owned by this peer
+    : TPeerOf(backend, control, new QGroupBox(ParentWidget(control))) {  // owned by this peer
   RebuildItems();
   SyncAll();
 }
@@ -26,23 +26,14 @@ QList<QWidget*> TQtRadioGroupPeer::FocusWidgets() const {
   return out;
 }
 
-void TQtRadioGroupPeer::Sync(TChange what) {
-  if (!Widget()) return;
-  switch (what) {
-    case TChange::Items:
-      RebuildItems();
-      break;
-    case TChange::ItemIndex:
-      ShowItemIndex();
-      break;
-    case TChange::Bounds:
-    case TChange::Font:
-      TQtPeerOf::Sync(what);
-      PlaceItems();
-      break;
-    default:
-      TQtPeerOf::Sync(what);
-  }
+void TQtRadioGroupPeer::SyncBounds() {
+  TPeerOf::SyncBounds();
+  PlaceItems();
+}
+
+void TQtRadioGroupPeer::SyncFont() {
+  TPeerOf::SyncFont();
+  PlaceItems();
 }
 
 void TQtRadioGroupPeer::SyncText() {

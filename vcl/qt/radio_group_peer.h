@@ -10,7 +10,7 @@ class QRadioButton;
 namespace vcl::qt {
 
 // A group box with one radio button an item, in one column.
-class TQtRadioGroupPeer : public TQtPeerOf<> {
+class TQtRadioGroupPeer : public TPeerOf<TQtPeer> {
  public:
   TQtRadioGroupPeer(TQtBackend& backend, TRadioGroup& control);
 
@@ -19,8 +19,12 @@ class TQtRadioGroupPeer : public TQtPeerOf<> {
   const QList<QRadioButton*>& Buttons() const { return FButtons; }
 
  protected:
-  void Sync(TChange what) override;
+  // The items follow the box's size and its caption's height.
+  void SyncBounds() override;
+  void SyncFont() override;
   void SyncText() override;
+  void SyncItems() override { RebuildItems(); }
+  void SyncItemIndex() override { ShowItemIndex(); }
 
  private:
   TRadioGroup& Group() const { return static_cast<TRadioGroup&>(Control()); }

@@ -8,7 +8,7 @@
 namespace vcl::qt {
 
 TQtPanelPeer::TQtPanelPeer(TQtBackend& backend, TPanel& control)
-    : TQtPeerOf(backend, control, new TPanelFrame(ParentWidget(control))) {  // owned by this peer
+    : TPeerOf(backend, control, new TPanelFrame(ParentWidget(control))) {  // owned by this peer
   auto* frame = static_cast<QFrame*>(Widget());
   frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
   frame->setLineWidth(1);
@@ -16,7 +16,7 @@ TQtPanelPeer::TQtPanelPeer(TQtBackend& backend, TPanel& control)
 }
 
 TQtGroupBoxPeer::TQtGroupBoxPeer(TQtBackend& backend, TGroupBox& control)
-    : TQtPeerOf(backend, control, new QGroupBox(ParentWidget(control))) {  // owned by this peer
+    : TPeerOf(backend, control, new QGroupBox(ParentWidget(control))) {  // owned by this peer
   SyncAll();
 }
 
@@ -28,15 +28,14 @@ void TQtGroupBoxPeer::SyncText() {
 }
 
 TQtLabelPeer::TQtLabelPeer(TQtBackend& backend, TControl& control)
-    : TQtPeerOf(backend, control, new QLabel(ParentWidget(control))) {  // owned by this peer
+    : TPeerOf(backend, control, new QLabel(ParentWidget(control))) {  // owned by this peer
   auto* label = static_cast<QLabel*>(Widget());
   label->setTextFormat(Qt::PlainText);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   SyncAll();
 }
 
-void TQtLabelPeer::Sync(TChange what) {
-  if (what != TChange::FocusControl) return TQtPeerOf::Sync(what);
+void TQtLabelPeer::SyncFocusControl() {
   // Qt's accessibility names a control after the label whose buddy it is.
   TControl* named = Control().FocusControl();
   TQtPeer* peer = named ? TQtPeer::Of(*named) : nullptr;
@@ -53,7 +52,7 @@ void TQtLabelPeer::ApplyAutoSize() {
 }
 
 TQtEditPeer::TQtEditPeer(TQtBackend& backend, TEdit& control)
-    : TQtPeerOf(backend, control, new QLineEdit(ParentWidget(control))) {  // owned by this peer
+    : TPeerOf(backend, control, new QLineEdit(ParentWidget(control))) {  // owned by this peer
   auto* edit = static_cast<QLineEdit*>(Widget());
   edit->setReadOnly(true);
   edit->setFocusPolicy(Qt::NoFocus);

@@ -23,12 +23,12 @@ class TPanelFrame : public QFrame {
   using QFrame::QFrame;
 };
 
-class TQtPanelPeer : public TQtPeerOf<> {
+class TQtPanelPeer : public TPeerOf<TQtPeer> {
  public:
   TQtPanelPeer(TQtBackend& backend, TPanel& control);
 };
 
-class TQtGroupBoxPeer : public TQtPeerOf<> {
+class TQtGroupBoxPeer : public TPeerOf<TQtPeer> {
  public:
   TQtGroupBoxPeer(TQtBackend& backend, TGroupBox& control);
 
@@ -37,18 +37,18 @@ class TQtGroupBoxPeer : public TQtPeerOf<> {
 };
 
 // Labels and static texts: a caption that fits its size to its text.
-class TQtLabelPeer : public TQtPeerOf<> {
+class TQtLabelPeer : public TPeerOf<TQtPeer> {
  public:
   TQtLabelPeer(TQtBackend& backend, TControl& control);
 
  protected:
-  void Sync(TChange what) override;
+  void SyncFocusControl() override;
   void SyncText() override;
   void ApplyAutoSize() override;
 };
 
 // A display box: it shows text and never takes focus or input.
-class TQtEditPeer : public TQtPeerOf<> {
+class TQtEditPeer : public TPeerOf<TQtPeer> {
  public:
   TQtEditPeer(TQtBackend& backend, TEdit& control);
 

@@ -66,7 +66,7 @@ void TUpDownWidget::focusOutEvent(QFocusEvent* event) {
 }
 
 TQtUpDownPeer::TQtUpDownPeer(TQtBackend& backend, TUpDown& control)
-    : TQtPeerOf(backend, control, new TUpDownWidget(ParentWidget(control))) {  // owned by this peer
+    : TPeerOf(backend, control, new TUpDownWidget(ParentWidget(control))) {  // owned by this peer
   Arrows()->Describe = [this] { return AccessibleInfo(UpDown()); };
   Arrows()->OnArrow = [this](TUDBtnType button) {
     Backend().Deliver([this, button] { UpDown().ArrowPressed(button); });
@@ -83,24 +83,15 @@ TQtUpDownPeer::TQtUpDownPeer(TQtBackend& backend, TUpDown& control)
 
 std::int16_t TQtUpDownPeer::Position() const { return static_cast<std::int16_t>(Arrows()->Position()); }
 
-void TQtUpDownPeer::Sync(TChange what) {
-  if (!Widget()) return;
-  switch (what) {
-    case TChange::Range:
-      Arrows()->SetRange(UpDown().Min(), UpDown().Max());
-      break;
-    case TChange::Position: {
-      // Read from the model, not from the widget, which is what follows.
-      const bool changed = Arrows()->Position() != UpDown().StoredPosition();
-      Arrows()->SetPosition(UpDown().StoredPosition());
-      if (changed) {
-        QAccessibleValueChangeEvent event(Arrows(), Arrows()->Position());
-        QAccessible::updateAccessibility(&event);
-      }
-      break;
-    }
-    default:
-      TQtPeerOf::Sync(what);
+void TQtUpDownPeer::SyncRange() { Arrows()->SetRange(UpDown().Min(), UpDown().Max()); }
+
+void TQtUpDownPeer::SyncPosition() {
+  // Read from the model, not from the widget, which is what follows.
+  const bool changed = Arrows()->Position() != UpDown().StoredPosition();
+  Arrows()->SetPosition(UpDown().StoredPosition());
+  if (changed) {
+    QAccessibleValueChangeEvent event(Arrows(), Arrows()->Position());
+    QAccessible::updateAccessibility(&event);
   }
 }
 

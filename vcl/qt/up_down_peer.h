@@ -61,13 +61,14 @@ class TUpDownWidget : public QWidget {
   int FMax = 100;
 };
 
-class TQtUpDownPeer : public TQtPeerOf<TUpDownPeer> {
+class TQtUpDownPeer : public TPeerOf<TQtPeer, TUpDownPeer> {
  public:
   TQtUpDownPeer(TQtBackend& backend, TUpDown& control);
   std::int16_t Position() const override;
 
  protected:
-  void Sync(TChange what) override;
+  void SyncRange() override;
+  void SyncPosition() override;
 
  private:
   TUpDown& UpDown() const { return static_cast<TUpDown&>(Control()); }

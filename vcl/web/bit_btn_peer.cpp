@@ -12,7 +12,7 @@ val TextNode(const std::string& text) { return Document().call<val>("createTextN
 }  // namespace
 
 TWebBitBtnPeer::TWebBitBtnPeer(TWebBackend& backend, TBitBtn& control)
-    : TWebPeerOf(backend, control, CreateIn(backend, control, "button", "vcl-bitbtn")),
+    : TPeerOf(backend, control, CreateIn(backend, control, "button", "vcl-bitbtn")),
       FGlyph(CreateElement("img", "vcl-glyph")),
       FCaption(CreateElement("span", "vcl-caption")) {
   val button = Element();
@@ -63,21 +63,12 @@ void TWebBitBtnPeer::SyncGlyph() {
 }
 
 void TWebBitBtnPeer::SyncEnabled() {
-  TWebPeerOf::SyncEnabled();
+  TWebPeer::SyncEnabled();
   SyncGlyph();
 }
 
-void TWebBitBtnPeer::Sync(TChange what) {
-  switch (what) {
-    case TChange::Kind:
-      SyncGlyph();
-      break;
-    case TChange::DefaultFrame:
-      Element()["classList"].call<void>("toggle", std::string("vcl-default"), Button().DefaultFrame());
-      break;
-    default:
-      TWebPeerOf::Sync(what);
-  }
+void TWebBitBtnPeer::SyncDefaultFrame() {
+  Element()["classList"].call<void>("toggle", std::string("vcl-default"), Button().DefaultFrame());
 }
 
 }  // namespace vcl::web

@@ -68,7 +68,7 @@ void OrderChildren(const TWinControl& parent) {
 }  // namespace
 
 TWebFormPeer::TWebFormPeer(TWebBackend& backend, TForm& form)
-    : TWebPeerOf(backend, form, CreateIn(backend, form, "section", "vcl-form")),
+    : TPeerOf(backend, form, CreateIn(backend, form, "section", "vcl-form")),
       FTitle(CreateElement("h1", "vcl-title")),
       FCloseBox(CreateElement("button", "vcl-close")),
       FClient(CreateElement("div", "vcl-client")) {
@@ -167,7 +167,7 @@ void TWebFormPeer::SetFrame(const TRect& frame) {
 void TWebFormPeer::Recolour(const TWinControl& parent) {
   for (int i = 0; i < parent.ControlCount(); ++i) {
     TControl* control = parent.Controls(i);
-    if (TWebPeer* peer = TWebPeer::Of(*control)) peer->Changed(TChange::Font);
+    if (TWebPeer* peer = TWebPeer::Of(*control)) peer->Sync(TChange::Font);
     if (auto* container = dynamic_cast<TWinControl*>(control)) Recolour(*container);
   }
 }
@@ -194,23 +194,7 @@ void TWebFormPeer::MarkStacks(const TWinControl& parent, val container) {
   }
 }
 
-void TWebFormPeer::Sync(TChange what) {
-  switch (what) {
-    case TChange::Bounds:
-      Place();
-      break;
-    case TChange::Color:
-      FClient["style"].set("backgroundColor", CssColor(Form().Color()));
-      break;
-    case TChange::ActiveControl:
-      Focus(Form().ActiveControl());
-      break;
-    case TChange::Visible:
-      break;  // shown and hidden by Show and Hide only
-    default:
-      TWebPeerOf::Sync(what);
-  }
-}
+void TWebFormPeer::SyncColor() { FClient["style"].set("backgroundColor", CssColor(Form().Color())); }
 
 void TWebFormPeer::SyncText() {
   FTitle.set("textContent", Form().Caption());

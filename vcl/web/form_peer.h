@@ -14,7 +14,7 @@ namespace vcl::web {
 // listener sees every key before the focused control does and hands the
 // form the keys it has rules for (Tab, Enter, the arrows, letters and
 // digits); what the form uses, the browser never sees.
-class TWebFormPeer : public TWebPeerOf<TFormPeer> {
+class TWebFormPeer : public TPeerOf<TWebPeer, TFormPeer> {
  public:
   TWebFormPeer(TWebBackend& backend, TForm& form);
 
@@ -30,10 +30,10 @@ class TWebFormPeer : public TWebPeerOf<TFormPeer> {
   TForm& Form() const { return static_cast<TForm&>(Control()); }
 
  protected:
-  void Sync(TChange what) override;
+  void SyncBounds() override { Place(); }
+  void SyncColor() override;
+  void SyncActiveControl() override { Focus(Form().ActiveControl()); }
   void SyncText() override;
-  // The window itself is focusable by the program only (tabIndex -1).
-  void SyncTabStop() override {}
 
  private:
   // The part of the page the browser shows, in the desktop's coordinates.

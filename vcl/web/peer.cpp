@@ -7,7 +7,7 @@
 namespace vcl::web {
 
 TWebPeer::TWebPeer(TWebBackend& backend, TControl& control, val element)
-    : FBackend(backend), FControl(control), FElement(std::move(element)) {}
+    : TPeerBase(control), FBackend(backend), FElement(std::move(element)) {}
 
 TWebPeer::~TWebPeer() {
   FBackend.PeerGone(*this);
@@ -26,7 +26,7 @@ val TWebPeer::CreateIn(TWebBackend& backend, const TControl& control, const std:
 }
 
 val TWebPeer::FocusTarget() const {
-  auto* win = dynamic_cast<TWinControl*>(&FControl);
+  auto* win = dynamic_cast<TWinControl*>(&Control());
   return win && win->CanFocus() ? FElement : val::undefined();
 }
 
@@ -63,10 +63,6 @@ void TWebPeer::RemoveElementAttribute(const char* name) const {
   if (Record(FAttributes, name, std::nullopt)) RemoveAttribute(FElement, name);
 }
 
-void TWebPeer::SyncAll() {
-  for (TChange what : kInitialChanges) Sync(what);
-}
-
 void TWebPeer::Listen(val target, const char* type, TEventHandler handler, bool capture) {
   FListeners.push_back(std::make_unique<TListener>(target, type, std::move(handler), capture));
 }
@@ -76,14 +72,14 @@ void TWebPeer::Deliver(const std::function<void()>& action) { FBackend.DeliverIn
 void TWebPeer::AccessibilityChanged() const { FBackend.AccessibilityChanged(*this); }
 
 int TWebPeer::TabIndex() const {
-  auto* win = dynamic_cast<const TWinControl*>(&FControl);
+  auto* win = dynamic_cast<const TWinControl*>(&Control());
   return win && win->TabStop() ? 0 : -1;
 }
 
 void TWebPeer::SyncEnabled() {
   // Form controls have the platform's own disabled state; the rest show it.
-  if (val("disabled").in(FElement)) FElement.set("disabled", !FControl.Enabled());
-  FElement["classList"].call<void>("toggle", std::string("vcl-disabled"), !FControl.Enabled());
+  if (val("disabled").in(FElement)) FElement.set("disabled", !Control().Enabled());
+  FElement["classList"].call<void>("toggle", std::string("vcl-disabled"), !Control().Enabled());
 }
 
 void TWebPeer::SyncTabStop() {
@@ -98,45 +94,22 @@ void TWebPeer::ApplyAutoSize() {
   style.set("height", "auto");
   const int width = FElement["offsetWidth"].as<int>();
   const int height = FElement["offsetHeight"].as<int>();
-  if (width > 0 || height > 0) FControl.AdjustedSize(width, height);
+  if (width > 0 || height > 0) Control().AdjustedSize(width, height);
 }
 
-void TWebPeer::Sync(TChange what) {
-  switch (what) {
-    case TChange::Bounds:
-      SetPixels(FElement, "left", FControl.Left());
-      SetPixels(FElement, "top", FControl.Top());
-      if (FControl.AutoSize()) {
-        ApplyAutoSize();
-      } else {
-        SetPixels(FElement, "width", FControl.Width());
-        SetPixels(FElement, "height", FControl.Height());
-      }
-      break;
-    case TChange::Enabled:
-      // The core has already taken the focus off a control it disables.
-      SyncEnabled();
-      break;
-    case TChange::Visible:
-      FElement["style"].set("display", FControl.Visible() ? "" : "none");
-      break;
-    case TChange::TabStop:
-      SyncTabStop();
-      break;
-    case TChange::Font:
-      ApplyFont(FElement, FControl.Font());
-      if (FControl.AutoSize()) ApplyAutoSize();
-      break;
-    case TChange::Color:
-      FElement["style"].set("backgroundColor", CssColor(FControl.Color()));
-      break;
-    case TChange::Text:
-      SyncText();
-      if (FControl.AutoSize()) ApplyAutoSize();
-      break;
-    default:
-      break;
-  }
+void TWebPeer::SyncBounds() {
+  SetPixels(FElement, "left", Control().Left());
+  SetPixels(FElement, "top", Control().Top());
+  // One that fits its text takes the text's size (ApplyAutoSize).
+  if (Control().AutoSize()) return;
+  SetPixels(FElement, "width", Control().Width());
+  SetPixels(FElement, "height", Control().Height());
 }
+
+void TWebPeer::SyncVisible() { FElement["style"].set("display", Control().Visible() ? "" : "none"); }
+
+void TWebPeer::SyncFont() { ApplyFont(FElement, Control().Font()); }
+
+void TWebPeer::SyncColor() { FElement["style"].set("backgroundColor", CssColor(Control().Color())); }
 
 }  // namespace vcl::web

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "vcl/control.h"
-#include "vcl/control_peer.h"
+#include "vcl/peer_base.h"
 #include "vcl/web/dom.h"
 
 namespace vcl::web {
@@ -19,15 +19,13 @@ class TWebBackend;
 // control's place within its parent's client area, and kept in step with
 // its enablement, visibility, tab stop, font and colour.
 //
-// Every peer is built one way: its constructor makes its element with
-// CreateIn (already inside the parent's container), hands it to this
-// constructor, adds its own parts and ends with SyncAll.
-class TWebPeer {
+// Every peer is a TPeerOf<TWebPeer, ...>, built one way: its constructor
+// makes its element with CreateIn (already inside the parent's container),
+// hands it to this constructor, adds its own parts and ends with SyncAll.
+class TWebPeer : public TPeerBase {
  public:
   TWebPeer(TWebBackend& backend, TControl& control, val element);
-  virtual ~TWebPeer();
-  TWebPeer(const TWebPeer&) = delete;
-  TWebPeer& operator=(const TWebPeer&) = delete;
+  ~TWebPeer() override;
 
   val Element() const { return FElement; }
   // The element that children are placed in.
@@ -35,9 +33,7 @@ class TWebPeer {
   // The element that takes the focus when the control is given it, or
   // undefined for a control that takes none.
   virtual val FocusTarget() const;
-  TControl& Control() const { return FControl; }
   TWebBackend& Backend() const { return FBackend; }
-  void Changed(TChange what) { Sync(what); }
 
   // The element id of a control: unique on the page, since a page shows
   // one program's forms, whose controls have names unique in their form.
@@ -61,17 +57,16 @@ class TWebPeer {
   static val CreateIn(TWebBackend& backend, const TControl& control, const std::string& tag,
                       const std::string& className);
 
-  // Brings over what a new peer takes from its control (kInitialChanges).
-  void SyncAll();
-  virtual void Sync(TChange what);
-  virtual void SyncText() {}
-  virtual void SyncEnabled();
+  void SyncBounds() override;
+  void SyncEnabled() override;
+  void SyncVisible() override;
   // Tab stops stand in the page's own tab order too (for whatever moves
   // the focus without the form's keys, such as assistive technology); the
   // rest take the focus from the program or a click only.
-  virtual void SyncTabStop();
-  // For controls that fit their size to their text.
-  void ApplyAutoSize();
+  void SyncTabStop() override;
+  void SyncFont() override;
+  void SyncColor() override;
+  void ApplyAutoSize() override;
   // Calls `handler` for `type` events on `target` while this peer lives.
   void Listen(val target, const char* type, TEventHandler handler, bool capture = false);
   // Runs a user's input through the backend, which reports what escapes.
@@ -81,19 +76,10 @@ class TWebPeer {
 
  private:
   TWebBackend& FBackend;
-  TControl& FControl;
   val FElement;
   std::vector<std::unique_ptr<TListener>> FListeners;
   // What this peer last left in each attribute it keeps (none: removed).
   mutable std::vector<std::pair<std::string, std::optional<std::string>>> FAttributes;
-};
-
-// Glue: a peer that is also the library's peer interface.
-template <class TInterface = TControlPeer>
-class TWebPeerOf : public TInterface, public TWebPeer {
- public:
-  using TWebPeer::TWebPeer;
-  void Changed(TChange what) override { TWebPeer::Changed(what); }
 };
 
 }  // namespace vcl::web

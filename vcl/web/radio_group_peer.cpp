@@ -13,7 +13,7 @@ constexpr int kItemHeight = 17;
 }  // namespace
 
 TWebRadioGroupPeer::TWebRadioGroupPeer(TWebBackend& backend, TRadioGroup& control)
-    : TWebPeerOf(backend, control, CreateIn(backend, control, "fieldset", "vcl-groupbox vcl-radiogroup")),
+    : TPeerOf(backend, control, CreateIn(backend, control, "fieldset", "vcl-groupbox vcl-radiogroup")),
       FLegend(CreateElement("legend", "vcl-legend")) {
   SetAttribute(Element(), "role", "radiogroup");
   Element().call<void>("appendChild", FLegend);
@@ -82,21 +82,9 @@ void TWebRadioGroupPeer::SyncItemIndex() {
     FInputs[i].set("checked", static_cast<int>(i) == Group().ItemIndex());
 }
 
-void TWebRadioGroupPeer::Sync(TChange what) {
-  switch (what) {
-    case TChange::Items:
-      SyncItems();
-      break;
-    case TChange::ItemIndex:
-      SyncItemIndex();
-      break;
-    case TChange::Bounds:
-      TWebPeerOf::Sync(what);
-      Layout();
-      break;
-    default:
-      TWebPeerOf::Sync(what);
-  }
+void TWebRadioGroupPeer::SyncBounds() {
+  TWebPeer::SyncBounds();
+  Layout();
 }
 
 }  // namespace vcl::web

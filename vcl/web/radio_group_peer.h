@@ -9,21 +9,21 @@ namespace vcl::web {
 
 // A captioned group of the page's own radio buttons, one column: the
 // browser's arrow keys move the choice, Tab stops once, at the checked item.
-class TWebRadioGroupPeer : public TWebPeerOf<> {
+class TWebRadioGroupPeer : public TPeerOf<TWebPeer> {
  public:
   TWebRadioGroupPeer(TWebBackend& backend, TRadioGroup& control);
 
   val FocusTarget() const override;
 
  protected:
-  void Sync(TChange what) override;
   void SyncText() override;
   void SyncTabStop() override;
+  void SyncItems() override;
+  void SyncItemIndex() override;
+  void SyncBounds() override;
 
  private:
   TRadioGroup& Group() const { return static_cast<TRadioGroup&>(Control()); }
-  void SyncItems();
-  void SyncItemIndex();
   void Layout();
 
   val FLegend;

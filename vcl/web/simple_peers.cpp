@@ -8,12 +8,12 @@
 namespace vcl::web {
 
 TWebPanelPeer::TWebPanelPeer(TWebBackend& backend, TPanel& control)
-    : TWebPeerOf(backend, control, CreateIn(backend, control, "div", "vcl-panel")) {
+    : TPeerOf(backend, control, CreateIn(backend, control, "div", "vcl-panel")) {
   SyncAll();
 }
 
 TWebGroupBoxPeer::TWebGroupBoxPeer(TWebBackend& backend, TGroupBox& control)
-    : TWebPeerOf(backend, control, CreateIn(backend, control, "fieldset", "vcl-groupbox")),
+    : TPeerOf(backend, control, CreateIn(backend, control, "fieldset", "vcl-groupbox")),
       FLegend(CreateElement("legend", "vcl-legend")) {
   Element().call<void>("appendChild", FLegend);
   SyncAll();
@@ -22,12 +22,11 @@ TWebGroupBoxPeer::TWebGroupBoxPeer(TWebBackend& backend, TGroupBox& control)
 void TWebGroupBoxPeer::SyncText() { FLegend.set("textContent", Control().Caption()); }
 
 TWebLabelPeer::TWebLabelPeer(TWebBackend& backend, TControl& control)
-    : TWebPeerOf(backend, control, CreateIn(backend, control, "label", "vcl-label")) {
+    : TPeerOf(backend, control, CreateIn(backend, control, "label", "vcl-label")) {
   SyncAll();
 }
 
-void TWebLabelPeer::Sync(TChange what) {
-  if (what != TChange::FocusControl) return TWebPeerOf::Sync(what);
+void TWebLabelPeer::SyncFocusControl() {
   // What the caption names, and what is named after that, follow.
   if (TForm* form = GetParentForm(Control()))
     ApplyAccessibleInfoBelow(*form);
@@ -39,7 +38,7 @@ void TWebLabelPeer::Sync(TChange what) {
 void TWebLabelPeer::SyncText() { Element().set("textContent", ParseCaption(Control().Caption()).Text); }
 
 TWebEditPeer::TWebEditPeer(TWebBackend& backend, TEdit& control)
-    : TWebPeerOf(backend, control, CreateIn(backend, control, "input", "vcl-edit")) {
+    : TPeerOf(backend, control, CreateIn(backend, control, "input", "vcl-edit")) {
   val input = Element();
   input.set("type", "text");
   input.set("readOnly", true);

@@ -5,7 +5,7 @@
 namespace vcl::web {
 
 TWebUpDownPeer::TWebUpDownPeer(TWebBackend& backend, TUpDown& control)
-    : TWebPeerOf(backend, control, CreateIn(backend, control, "div", "vcl-updown")),
+    : TPeerOf(backend, control, CreateIn(backend, control, "div", "vcl-updown")),
       FUp(CreateElement("div", "vcl-arrow vcl-up")),
       FDown(CreateElement("div", "vcl-arrow vcl-down")),
       // One event for every press: an event whose dispatch has ended can
@@ -122,25 +122,16 @@ void TWebUpDownPeer::SyncTabStop() {
   Element().set("tabIndex", UpDown().Enabled() ? TabIndex() : -1);
 }
 
-void TWebUpDownPeer::Sync(TChange what) {
-  switch (what) {
-    case TChange::Position:
-      FShownPosition = UpDown().StoredPosition();
-      AccessibilityChanged();
-      break;
-    case TChange::Range:
-    case TChange::FocusControl:
-      AccessibilityChanged();
-      break;
-    case TChange::Enabled:
-      TWebPeerOf::Sync(what);
-      SyncTabStop();
-      AccessibilityChanged();
-      if (!UpDown().Enabled()) Release();
-      break;
-    default:
-      TWebPeerOf::Sync(what);
-  }
+void TWebUpDownPeer::SyncPosition() {
+  FShownPosition = UpDown().StoredPosition();
+  AccessibilityChanged();
+}
+
+void TWebUpDownPeer::SyncEnabled() {
+  TWebPeer::SyncEnabled();
+  SyncTabStop();
+  AccessibilityChanged();
+  if (!UpDown().Enabled()) Release();
 }
 
 }  // namespace vcl::web

@@ -14,7 +14,7 @@ namespace vcl::web {
 // step, as a toolkit's button says it was pressed. A mouse, a finger and a
 // pen press alike (Pointer Events): the arrow captures the pointer and
 // holds until that pointer lets go, is cancelled or moves off it.
-class TWebUpDownPeer : public TWebPeerOf<TUpDownPeer> {
+class TWebUpDownPeer : public TPeerOf<TWebPeer, TUpDownPeer> {
  public:
   TWebUpDownPeer(TWebBackend& backend, TUpDown& control);
   ~TWebUpDownPeer() override;
@@ -26,7 +26,10 @@ class TWebUpDownPeer : public TWebPeerOf<TUpDownPeer> {
   void Release(bool releaseCapture = true);
 
  protected:
-  void Sync(TChange what) override;
+  void SyncPosition() override;
+  void SyncRange() override { AccessibilityChanged(); }
+  void SyncFocusControl() override { AccessibilityChanged(); }
+  void SyncEnabled() override;
   void SyncTabStop() override;
 
  private:

@@ -52,8 +52,8 @@ HIMAGELIST StockPicture(TBitBtnKind kind, bool greyed, UINT dpi) {
 }  // namespace
 
 TWin32BitBtnPeer::TWin32BitBtnPeer(TWin32Backend& backend, TBitBtn& control)
-    : TWin32PeerOf(backend, control, CreateChild(backend, control, L"BUTTON", MarkedCaption(control), BS_PUSHBUTTON)) {
-  SyncAll();  // the picture with the rest (TChange::Enabled)
+    : TPeerOf(backend, control, CreateChild(backend, control, L"BUTTON", MarkedCaption(control), BS_PUSHBUTTON)) {
+  SyncAll();  // the picture with the rest (SyncEnabled)
   ShowDefaultFrame();
 }
 
@@ -74,23 +74,10 @@ void TWin32BitBtnPeer::Command(HWND, WORD code) {
   if (code == BN_CLICKED) Backend().Deliver([this] { Button().Press(); });
 }
 
-void TWin32BitBtnPeer::Sync(TChange what) {
-  if (!Handle()) return;
-  switch (what) {
-    case TChange::Kind:
-      ShowKind();
-      break;
-    case TChange::Enabled:
-      // The picture first: the greyed button is painted once, greyed.
-      ShowPicture();
-      TWin32PeerOf::Sync(what);
-      break;
-    case TChange::DefaultFrame:
-      ShowDefaultFrame();
-      break;
-    default:
-      TWin32PeerOf::Sync(what);
-  }
+void TWin32BitBtnPeer::SyncEnabled() {
+  // The picture first: the greyed button is painted once, greyed.
+  ShowPicture();
+  TWin32Peer::SyncEnabled();
 }
 
 void TWin32BitBtnPeer::ShowKind() {
@@ -114,7 +101,7 @@ void TWin32BitBtnPeer::ShowPicture() {
 }
 
 void TWin32BitBtnPeer::DpiChanged() {
-  TWin32PeerOf::DpiChanged();
+  TWin32Peer::DpiChanged();
   ShowKind();
 }
 

@@ -11,7 +11,7 @@ namespace vcl::win32 {
 // from the program's icon resources, at the size for its DPI; the button
 // that carries the form's default frame has the default look
 // (BS_DEFPUSHBUTTON).
-class TWin32BitBtnPeer : public TWin32PeerOf<> {
+class TWin32BitBtnPeer : public TPeerOf<TWin32Peer> {
  public:
   TWin32BitBtnPeer(TWin32Backend& backend, TBitBtn& control);
   ~TWin32BitBtnPeer() override;
@@ -21,7 +21,9 @@ class TWin32BitBtnPeer : public TWin32PeerOf<> {
   void DpiChanged() override;
 
  protected:
-  void Sync(TChange what) override;
+  void SyncKind() override { ShowKind(); }
+  void SyncEnabled() override;
+  void SyncDefaultFrame() override { ShowDefaultFrame(); }
 
  private:
   TBitBtn& Button() const { return static_cast<TBitBtn&>(Control()); }

@@ -54,7 +54,7 @@ BOOL CALLBACK PassColorChange(HWND child, LPARAM) {
   // The common controls keep the system's colours until they hear of the
   // change; every control drops the brushes it made for the old ones.
   SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0);
-  if (TWin32Peer* peer = TWin32Peer::Of(child)) peer->Changed(TChange::Color);
+  if (TWin32Peer* peer = TWin32Peer::Of(child)) peer->Sync(TChange::Color);
   return TRUE;
 }
 
@@ -110,7 +110,7 @@ void RegisterFrameClass(const std::wstring& name, WNDPROC procedure) {
 }  // namespace
 
 TWin32FormPeer::TWin32FormPeer(TWin32Backend& backend, TForm& form)
-    : TWin32PeerOf(backend, form, CreateFrame(form)), FAnnouncer(std::make_unique<TAnnouncer>(Handle(), form)) {
+    : TPeerOf(backend, form, CreateFrame(form)), FAnnouncer(std::make_unique<TAnnouncer>(Handle(), form)) {
   // Made at the screen's DPI, the window now has its monitor's.
   FDpi = WindowDpi(Handle());
   SyncAll();
@@ -160,7 +160,7 @@ void TWin32FormPeer::ShowIcons() {
 
 void TWin32FormPeer::ChangeDpi(UINT dpi, const RECT& suggested) {
   FDpi = dpi;
-  TWin32PeerOf::Sync(TChange::Font);
+  TWin32Peer::Sync(TChange::Font);
   ForEachPeer(Form(), [](TWin32Peer& peer) { peer.DpiChanged(); });
   ShowIcons();
   SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
@@ -289,29 +289,14 @@ LRESULT TWin32FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-void TWin32FormPeer::Sync(TChange what) {
-  HWND window = Handle();
-  if (!window) return;
-  switch (what) {
-    case TChange::ActiveControl:
-      // Only the active window holds the focus; an inactive one takes it
-      // on its activation (WM_ACTIVATE), from the form.
-      if (GetActiveWindow() == window) SetFocus(FocusWindow());
-      break;
-    case TChange::Text:
-      // A title bar shows its text as it is: no marks.
-      SetWindowTextW(window, Widen(Form().Caption()).c_str());
-      break;
-    case TChange::Visible:
-    case TChange::TabStop:
-      break;  // shown and hidden by Show and Hide only
-    case TChange::Bounds:
-      PlaceFrame();
-      break;
-    default:
-      TWin32PeerOf::Sync(what);
-  }
+void TWin32FormPeer::SyncActiveControl() {
+  // Only the active window holds the focus; an inactive one takes it
+  // on its activation (WM_ACTIVATE), from the form.
+  if (GetActiveWindow() == Handle()) SetFocus(FocusWindow());
 }
+
+// A title bar shows its text as it is: no marks.
+void TWin32FormPeer::SyncText() { SetWindowTextW(Handle(), Widen(Form().Caption()).c_str()); }
 
 void TWin32FormPeer::KeepFrameOnScreen() {
   RECT frame;

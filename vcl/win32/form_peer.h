@@ -13,7 +13,7 @@ namespace vcl::win32 {
 // so that the keys the form has rules for reach the form before the
 // dialog navigation; it tells the form where the focus went and puts the
 // focus where the form says.
-class TWin32FormPeer : public TWin32PeerOf<TFormPeer> {
+class TWin32FormPeer : public TPeerOf<TWin32Peer, TFormPeer> {
  public:
   TWin32FormPeer(TWin32Backend& backend, TForm& form);
   ~TWin32FormPeer() override;
@@ -38,7 +38,9 @@ class TWin32FormPeer : public TWin32PeerOf<TFormPeer> {
   void ReportFocus();
 
  protected:
-  void Sync(TChange what) override;
+  void SyncActiveControl() override;
+  void SyncText() override;
+  void SyncBounds() override { PlaceFrame(); }
   UINT OwnDpi() const override { return FDpi; }
 
  private:

@@ -70,7 +70,7 @@ TRect PlacedAt(HWND window) {
 std::wstring MarkedCaption(const TControl& control) { return Widen(ParseCaption(control.Caption()).WithMark()); }
 
 TWin32Peer::TWin32Peer(TWin32Backend& backend, TControl& control, HWND window)
-    : FBackend(backend), FControl(control), FHandle(window) {
+    : TPeerBase(control), FBackend(backend), FHandle(window) {
   if (FHandle) Adopt(FHandle);
 }
 
@@ -184,25 +184,12 @@ HWND TWin32Peer::CreateChild(TWin32Backend& backend, const TControl& control, co
 }
 
 HWND TWin32Peer::CreateItem(HWND parent, const wchar_t* windowClass, const std::wstring& text, DWORD style) {
-  if (!FControl.Enabled()) style |= WS_DISABLED;
-  HWND item = MakeWindow(FControl, 0, windowClass, text.c_str(), WS_CHILD | style, {0, 0, 0, 0}, parent,
+  if (!Control().Enabled()) style |= WS_DISABLED;
+  HWND item = MakeWindow(Control(), 0, windowClass, text.c_str(), WS_CHILD | style, {0, 0, 0, 0}, parent,
                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(FBackend.NextControlId())));
   SendMessageW(item, WM_SETFONT, reinterpret_cast<WPARAM>(FFont), FALSE);
   Adopt(item);
   return item;
-}
-
-void TWin32Peer::SyncAll() {
-  // A control that takes the size of its text is measured once, when all
-  // is there, rather than after its font, its text and its place each.
-  FSyncingAll = true;
-  for (TChange what : kInitialChanges) Sync(what);
-  FSyncingAll = false;
-  FitToText();
-}
-
-void TWin32Peer::FitToText() {
-  if (FControl.AutoSize() && !FSyncingAll) ApplyAutoSize();
 }
 
 void TWin32Peer::Adopt(HWND window) { SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this)); }
@@ -223,50 +210,32 @@ void TWin32Peer::DestroyHandle() {
   FHandle = nullptr;
 }
 
-void TWin32Peer::Sync(TChange what) {
-  if (!FHandle) return;
-  switch (what) {
-    case TChange::Bounds: {
-      const TRect at = win32::Scaled({FControl.Left(), FControl.Top(), FControl.Width(), FControl.Height()}, Dpi());
-      // A window made where it belongs stays untouched: under Wine each
-      // move is a round trip to the window server and two messages, for
-      // every control of a new window.
-      if (PlacedAt(FHandle) != at)
-        SetWindowPos(FHandle, nullptr, at.Left, at.Top, at.Width, at.Height, SWP_NOZORDER | SWP_NOACTIVATE);
-      FitToText();
-      break;
-    }
-    case TChange::Enabled:
-      // The core has already taken the focus off a control it disables.
-      EnableWindow(FHandle, FControl.Enabled());
-      break;
-    case TChange::Visible:
-      ShowWindow(FHandle, FControl.Visible() ? SW_SHOWNA : SW_HIDE);
-      break;
-    case TChange::TabStop:
-      SyncTabStop();
-      break;
-    case TChange::Text:
-      SyncText();
-      FitToText();
-      break;
-    case TChange::Font: {
-      HFONT font = CreateFontFor(FControl.Font(), Dpi());
-      ApplyFont(font);
-      if (FFont) DeleteObject(FFont);
-      FFont = font;
-      FitToText();
-      break;
-    }
-    case TChange::Color:
-      if (FBrush && FOwnsBrush) DeleteObject(FBrush);
-      FBrush = nullptr;
-      // A window that is not on the screen is painted whole when it shows.
-      if (IsWindowVisible(FHandle)) InvalidateRect(FHandle, nullptr, TRUE);
-      break;
-    default:
-      break;
-  }
+void TWin32Peer::SyncBounds() {
+  const TControl& c = Control();
+  const TRect at = win32::Scaled({c.Left(), c.Top(), c.Width(), c.Height()}, Dpi());
+  // A window made where it belongs stays untouched: under Wine each
+  // move is a round trip to the window server and two messages, for
+  // every control of a new window.
+  if (PlacedAt(FHandle) != at)
+    SetWindowPos(FHandle, nullptr, at.Left, at.Top, at.Width, at.Height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TWin32Peer::SyncEnabled() { EnableWindow(FHandle, Control().Enabled()); }
+
+void TWin32Peer::SyncVisible() { ShowWindow(FHandle, Control().Visible() ? SW_SHOWNA : SW_HIDE); }
+
+void TWin32Peer::SyncFont() {
+  HFONT font = CreateFontFor(Control().Font(), Dpi());
+  ApplyFont(font);
+  if (FFont) DeleteObject(FFont);
+  FFont = font;
+}
+
+void TWin32Peer::SyncColor() {
+  if (FBrush && FOwnsBrush) DeleteObject(FBrush);
+  FBrush = nullptr;
+  // A window that is not on the screen is painted whole when it shows.
+  if (IsWindowVisible(FHandle)) InvalidateRect(FHandle, nullptr, TRUE);
 }
 
 void TWin32Peer::ApplyFont(HFONT font) {
@@ -274,12 +243,12 @@ void TWin32Peer::ApplyFont(HFONT font) {
   SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(font), IsWindowVisible(FHandle));
 }
 
-void TWin32Peer::SyncText() { SetNativeText(MarkedCaption(FControl)); }
+void TWin32Peer::SyncText() { SetNativeText(MarkedCaption(Control())); }
 
 void TWin32Peer::SetNativeText(const std::wstring& text) {
   // A window made with its text keeps it: setting it again is a round trip
   // to the window server under Wine, and more for an edit.
-  if (FSyncingAll) {
+  if (SyncingAll()) {
     const int length = GetWindowTextLengthW(FHandle);
     std::wstring now(static_cast<std::size_t>(length) + 1, L'\0');
     now.resize(static_cast<std::size_t>(GetWindowTextW(FHandle, now.data(), length + 1)));
@@ -289,7 +258,7 @@ void TWin32Peer::SetNativeText(const std::wstring& text) {
 }
 
 void TWin32Peer::SyncTabStop() {
-  auto* win = dynamic_cast<TWinControl*>(&FControl);
+  auto* win = dynamic_cast<TWinControl*>(&Control());
   if (!win || !win->CanFocus()) return;
   // Each focusable control starts a group of its own, so that the arrow
   // keys of the dialog navigation stay within a radio group's items.
@@ -298,7 +267,7 @@ void TWin32Peer::SyncTabStop() {
 }
 
 HBRUSH TWin32Peer::BackgroundBrush() {
-  if (!FBrush) FBrush = BrushFor(FControl.Color(), COLOR_BTNFACE, FOwnsBrush);
+  if (!FBrush) FBrush = BrushFor(Control().Color(), COLOR_BTNFACE, FOwnsBrush);
   return FBrush;
 }
 

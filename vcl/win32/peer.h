@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "vcl/control.h"
-#include "vcl/control_peer.h"
 #include "vcl/geometry.h"
+#include "vcl/peer_base.h"
 
 namespace vcl::win32 {
 
@@ -17,24 +17,20 @@ class TWin32Backend;
 // place, size, enablement, visibility, text, font and colour. The window
 // reports raw input to the control; the control applies the rules.
 //
-// Each peer's constructor makes its window first, already inside its
-// parent's container (CreateChild), hands it to this base and ends with
-// SyncAll.
-class TWin32Peer {
+// Each peer is a TPeerOf<TWin32Peer, ...>: its constructor makes its window
+// first, already inside its parent's container (CreateChild), hands it to
+// this base and ends with SyncAll.
+class TWin32Peer : public TPeerBase {
  public:
   TWin32Peer(TWin32Backend& backend, TControl& control, HWND window);
-  virtual ~TWin32Peer();
-  TWin32Peer(const TWin32Peer&) = delete;
-  TWin32Peer& operator=(const TWin32Peer&) = delete;
+  ~TWin32Peer() override;
 
   HWND Handle() const { return FHandle; }
   // The window that children are placed in.
   virtual HWND Container() const { return FHandle; }
   // The window that takes the focus when the control is given it.
   virtual HWND FocusTarget() const { return FHandle; }
-  TControl& Control() const { return FControl; }
   TWin32Backend& Backend() const { return FBackend; }
-  void Changed(TChange what) { Sync(what); }
 
   // The DPI of the window the control sits on (its form's), at which its
   // designed place, size and font are shown.
@@ -97,17 +93,17 @@ class TWin32Peer {
   // Destroys the control's window now, before what a derived peer keeps
   // for it (its pictures) is freed.
   void DestroyHandle();
-  // Brings everything over from the control (kInitialChanges).
-  void SyncAll();
 
-  virtual void Sync(TChange what);
-  virtual void SyncText();
+  bool HasNative() const override { return FHandle != nullptr; }
+  void SyncBounds() override;
+  void SyncEnabled() override;
+  void SyncVisible() override;
+  void SyncTabStop() override;
+  void SyncText() override;
+  void SyncFont() override;
+  void SyncColor() override;
   // The window's text, set unless the window was made with it.
   void SetNativeText(const std::wstring& text);
-  virtual void SyncTabStop();
-  virtual void ApplyAutoSize() {}
-  // ApplyAutoSize where the control takes the size of its text.
-  void FitToText();
   // A top-level window's own DPI (a form's), 0 for a child's, which is
   // its top-level window's.
   virtual UINT OwnDpi() const { return 0; }
@@ -123,23 +119,13 @@ class TWin32Peer {
   static LRESULT CALLBACK HookProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
   TWin32Backend& FBackend;
-  TControl& FControl;
   HWND FHandle = nullptr;
   HFONT FFont = nullptr;
   HBRUSH FBrush = nullptr;
   bool FOwnsBrush = false;
-  bool FSyncingAll = false;
   // The window's own procedure once hooked, and the hooks, in order.
   WNDPROC FNativeProc = nullptr;
   std::vector<TMessageHook> FHooks;
-};
-
-// Glue: a peer that is also the library's peer interface.
-template <class TInterface = TControlPeer>
-class TWin32PeerOf : public TInterface, public TWin32Peer {
- public:
-  using TWin32Peer::TWin32Peer;
-  void Changed(TChange what) override { TWin32Peer::Changed(what); }
 };
 
 // CreateWindowExW for one of `control`'s windows, in this module. If the

@@ -9,9 +9,9 @@
 namespace vcl::win32 {
 
 TWin32RadioGroupPeer::TWin32RadioGroupPeer(TWin32Backend& backend, TRadioGroup& control)
-    : TWin32PeerOf(backend, control,
-                   CreateChild(backend, control, L"BUTTON", MarkedCaption(control), BS_GROUPBOX | WS_CLIPCHILDREN,
-                               WS_EX_CONTROLPARENT)) {
+    : TPeerOf(backend, control,
+              CreateChild(backend, control, L"BUTTON", MarkedCaption(control), BS_GROUPBOX | WS_CLIPCHILDREN,
+                          WS_EX_CONTROLPARENT)) {
   RouteChildrenOf(Handle());
   RebuildItems();
   SyncAll();
@@ -35,26 +35,14 @@ void TWin32RadioGroupPeer::Command(HWND from, WORD code) {
   Backend().Deliver([this, index] { Group().UserSelected(index); });
 }
 
-void TWin32RadioGroupPeer::Sync(TChange what) {
-  if (!Handle()) return;
-  switch (what) {
-    case TChange::Items:
-      RebuildItems();
-      break;
-    case TChange::ItemIndex:
-      ShowItemIndex();
-      break;
-    case TChange::Enabled:
-      TWin32PeerOf::Sync(what);
-      for (HWND item : FItems) EnableWindow(item, Control().Enabled());
-      break;
-    case TChange::Bounds:
-      TWin32PeerOf::Sync(what);
-      PlaceItems();
-      break;
-    default:
-      TWin32PeerOf::Sync(what);
-  }
+void TWin32RadioGroupPeer::SyncEnabled() {
+  TWin32Peer::SyncEnabled();
+  for (HWND item : FItems) EnableWindow(item, Control().Enabled());
+}
+
+void TWin32RadioGroupPeer::SyncBounds() {
+  TWin32Peer::SyncBounds();
+  PlaceItems();
 }
 
 void TWin32RadioGroupPeer::RebuildItems() {
@@ -101,7 +89,7 @@ void TWin32RadioGroupPeer::SyncTabStop() {
 }
 
 void TWin32RadioGroupPeer::ApplyFont(HFONT font) {
-  TWin32PeerOf::ApplyFont(font);
+  TWin32Peer::ApplyFont(font);
   for (HWND item : FItems) SendMessageW(item, WM_SETFONT, reinterpret_cast<WPARAM>(font), IsWindowVisible(item));
 }
 

@@ -10,7 +10,7 @@ namespace vcl::win32 {
 // A group box with one automatic radio button per item, in one column.
 // Only the checked item is a tab stop; the arrow keys move among the items
 // through the dialog navigation, which checks the item it moves to.
-class TWin32RadioGroupPeer : public TWin32PeerOf<> {
+class TWin32RadioGroupPeer : public TPeerOf<TWin32Peer> {
  public:
   TWin32RadioGroupPeer(TWin32Backend& backend, TRadioGroup& control);
   ~TWin32RadioGroupPeer() override;
@@ -20,7 +20,10 @@ class TWin32RadioGroupPeer : public TWin32PeerOf<> {
   const std::vector<HWND>& Items() const { return FItems; }
 
  protected:
-  void Sync(TChange what) override;
+  void SyncItems() override { RebuildItems(); }
+  void SyncItemIndex() override { ShowItemIndex(); }
+  void SyncEnabled() override;
+  void SyncBounds() override;
   void SyncTabStop() override;
   void ApplyFont(HFONT font) override;
 

@@ -11,9 +11,8 @@ const wchar_t* const TWin32PanelPeer::kClassName = L"VclPanel";
 
 TWin32PanelPeer::TWin32PanelPeer(TWin32Backend& backend, TPanel& control)
     // A container for the dialog navigation: the arrow keys walk into its children.
-    : TWin32PeerOf(
-          backend, control,
-          CreateChild(backend, control, kClassName, MarkedCaption(control), WS_CLIPCHILDREN, WS_EX_CONTROLPARENT)) {
+    : TPeerOf(backend, control,
+              CreateChild(backend, control, kClassName, MarkedCaption(control), WS_CLIPCHILDREN, WS_EX_CONTROLPARENT)) {
   SyncAll();
 }
 
@@ -74,15 +73,15 @@ void TWin32PanelPeer::Paint() {
 }
 
 TWin32GroupBoxPeer::TWin32GroupBoxPeer(TWin32Backend& backend, TGroupBox& control)
-    : TWin32PeerOf(backend, control,
-                   CreateChild(backend, control, L"BUTTON", MarkedCaption(control), BS_GROUPBOX | WS_CLIPCHILDREN,
-                               WS_EX_CONTROLPARENT)) {
+    : TPeerOf(backend, control,
+              CreateChild(backend, control, L"BUTTON", MarkedCaption(control), BS_GROUPBOX | WS_CLIPCHILDREN,
+                          WS_EX_CONTROLPARENT)) {
   RouteChildrenOf(Handle());
   SyncAll();
 }
 
 TWin32LabelPeer::TWin32LabelPeer(TWin32Backend& backend, TControl& control)
-    : TWin32PeerOf(backend, control, CreateChild(backend, control, L"STATIC", MarkedCaption(control), SS_LEFT)) {
+    : TPeerOf(backend, control, CreateChild(backend, control, L"STATIC", MarkedCaption(control), SS_LEFT)) {
   SyncAll();
 }
 
@@ -94,7 +93,7 @@ HBRUSH TWin32LabelPeer::ControlColor(HDC dc) {
 }
 
 void TWin32LabelPeer::SyncText() {
-  TWin32PeerOf::SyncText();
+  TWin32Peer::SyncText();
   // A caption names its box, and the box's arrow pair.
   if (auto* box = dynamic_cast<const TEdit*>(Control().FocusControl())) {
     NotifyChanged(EVENT_OBJECT_NAMECHANGE, box);
@@ -113,7 +112,7 @@ void TWin32LabelPeer::ApplyAutoSize() {
 }
 
 TWin32EditPeer::TWin32EditPeer(TWin32Backend& backend, TEdit& control)
-    : TWin32PeerOf(
+    : TPeerOf(
           backend, control,
           CreateChild(backend, control, L"EDIT", Widen(control.Text()), ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE)) {
   AnswerForControl(Handle(), control, false);

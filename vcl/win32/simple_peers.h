@@ -11,7 +11,7 @@ namespace vcl::win32 {
 
 // A child window of the panel class: the raised bevel and, if it has one,
 // its caption in the middle.
-class TWin32PanelPeer : public TWin32PeerOf<> {
+class TWin32PanelPeer : public TPeerOf<TWin32Peer> {
  public:
   TWin32PanelPeer(TWin32Backend& backend, TPanel& control);
   static const wchar_t* const kClassName;
@@ -24,14 +24,14 @@ class TWin32PanelPeer : public TWin32PeerOf<> {
 };
 
 // A system group box; its children sit in its client coordinates.
-class TWin32GroupBoxPeer : public TWin32PeerOf<> {
+class TWin32GroupBoxPeer : public TPeerOf<TWin32Peer> {
  public:
   TWin32GroupBoxPeer(TWin32Backend& backend, TGroupBox& control);
 };
 
 // Labels and static texts: a static text control that fits its size to
 // its text, in the control's font colour.
-class TWin32LabelPeer : public TWin32PeerOf<> {
+class TWin32LabelPeer : public TPeerOf<TWin32Peer> {
  public:
   TWin32LabelPeer(TWin32Backend& backend, TControl& control);
   HBRUSH ControlColor(HDC dc) override;
@@ -42,7 +42,7 @@ class TWin32LabelPeer : public TWin32PeerOf<> {
 };
 
 // A display box: an edit control, created disabled when the layout says so.
-class TWin32EditPeer : public TWin32PeerOf<> {
+class TWin32EditPeer : public TPeerOf<TWin32Peer> {
  public:
   TWin32EditPeer(TWin32Backend& backend, TEdit& control);
 

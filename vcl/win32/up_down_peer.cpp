@@ -72,7 +72,7 @@ bool FocusCue(TWin32Peer& peer, HWND window, UINT message, WPARAM wParam, LPARAM
 // No UDS_ARROWKEYS: those would go to a buddy; the form steps a focused
 // up-down on Up and Down itself. No UDS_WRAP: the control decides.
 TWin32UpDownPeer::TWin32UpDownPeer(TWin32Backend& backend, TUpDown& control)
-    : TWin32PeerOf(backend, control, CreateChild(backend, control, UPDOWN_CLASSW, L"", 0)) {
+    : TPeerOf(backend, control, CreateChild(backend, control, UPDOWN_CLASSW, L"", 0)) {
   AnswerForControl(Handle(), control, true);
   Hook(Handle(), FocusCue);
   SyncAll();
@@ -130,18 +130,10 @@ bool TWin32UpDownPeer::Notify(const NMHDR& header, LRESULT& result) {
   return true;
 }
 
-void TWin32UpDownPeer::Sync(TChange what) {
-  if (!Handle()) return;
-  switch (what) {
-    case TChange::Range:
-      SendMessageW(Handle(), UDM_SETRANGE32, static_cast<WPARAM>(UpDown().Min()), static_cast<LPARAM>(UpDown().Max()));
-      break;
-    case TChange::Position:
-      SendMessageW(Handle(), UDM_SETPOS32, 0, UpDown().StoredPosition());
-      break;
-    default:
-      TWin32PeerOf::Sync(what);
-  }
+void TWin32UpDownPeer::SyncRange() {
+  SendMessageW(Handle(), UDM_SETRANGE32, static_cast<WPARAM>(UpDown().Min()), static_cast<LPARAM>(UpDown().Max()));
 }
+
+void TWin32UpDownPeer::SyncPosition() { SendMessageW(Handle(), UDM_SETPOS32, 0, UpDown().StoredPosition()); }
 
 }  // namespace vcl::win32

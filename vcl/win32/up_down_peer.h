@@ -9,7 +9,7 @@ namespace vcl::win32 {
 // arrow, and each repeat while one is held, goes to the control as the
 // arrow it is; the native control never changes its own position, the
 // control sets it.
-class TWin32UpDownPeer : public TWin32PeerOf<TUpDownPeer> {
+class TWin32UpDownPeer : public TPeerOf<TWin32Peer, TUpDownPeer> {
  public:
   TWin32UpDownPeer(TWin32Backend& backend, TUpDown& control);
   // Read from the live control.
@@ -23,7 +23,8 @@ class TWin32UpDownPeer : public TWin32PeerOf<TUpDownPeer> {
   bool PaintsIntoGivenDC();
 
  protected:
-  void Sync(TChange what) override;
+  void SyncRange() override;
+  void SyncPosition() override;
   void SyncText() override {}
 
  private:
