@@ -80,11 +80,8 @@ TWin32Peer::~TWin32Peer() {
   if (FBrush && FOwnsBrush) DeleteObject(FBrush);
 }
 
-// The peer rides in the window's user data, which the system's own
-// controls leave to the program, and which the window's own process reads
-// without asking the window server: Wine keeps window properties in its
-// server, so that a property here cost a round trip to it on every message
-// the form, a panel or a container routes (several for each arrow click).
+// The peer rides in the window's user data (GWLP_USERDATA), the slot that
+// the system's own controls leave to the program that made the window.
 TWin32Peer* TWin32Peer::Of(HWND window) {
   return window ? reinterpret_cast<TWin32Peer*>(GetWindowLongPtrW(window, GWLP_USERDATA)) : nullptr;
 }
@@ -139,36 +136,30 @@ bool TWin32Peer::Route(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& resu
 
 void TWin32Peer::RouteChildrenOf(HWND window) { Hook(window, RouteContained); }
 
-// Hooked by hand rather than through comctl32's SetWindowSubclass: Wine's
-// subclassing looks its chain up in a window property on every message,
-// twice, and each look-up is a round trip to the window server; an arrow
-// click passes a few dozen messages through the hooked up-down and its
-// group box.
+// One subclass for all of a window's hooks (comctl32's SetWindowSubclass),
+// which asks them in turn.
 void TWin32Peer::Hook(HWND window, TMessageHook hook) {
   TWin32Peer* peer = Of(window);
   if (!peer || window != peer->FHandle) return;
-  if (!peer->FNativeProc)
-    peer->FNativeProc =
-        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HookProc)));
+  if (peer->FHooks.empty() && !SetWindowSubclass(window, HookProc, 0, 0)) return;
   peer->FHooks.push_back(hook);
 }
 
-LRESULT CALLBACK TWin32Peer::HookProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK TWin32Peer::HookProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+  // Through the window's user data, so that a window taken off its peer
+  // (DestroyItem) never reaches the peer again.
   TWin32Peer* peer = Of(window);
-  if (!peer || !peer->FNativeProc) return DefWindowProcW(window, message, wParam, lParam);
-  // Kept here: a hook may end the peer (a button that closes the window).
-  const WNDPROC native = peer->FNativeProc;
   if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(native));
-    peer->FNativeProc = nullptr;
-    peer->FHooks.clear();
-  } else {
+    // A subclass comes off before its window is gone, as comctl32 asks.
+    RemoveWindowSubclass(window, HookProc, 0);
+    if (peer) peer->FHooks.clear();
+  } else if (peer) {
     for (TMessageHook hook : peer->FHooks) {
       LRESULT result = 0;
       if (hook(*peer, window, message, wParam, lParam, result)) return result;
     }
   }
-  return CallWindowProcW(native, window, message, wParam, lParam);
+  return DefSubclassProc(window, message, wParam, lParam);
 }
 
 HWND TWin32Peer::CreateChild(TWin32Backend& backend, const TControl& control, const wchar_t* windowClass,
@@ -214,11 +205,6 @@ void TWin32Peer::DestroyItem(HWND window) {
 }
 
 void TWin32Peer::DestroyHandle() {
-  // The window's own procedure back, unless someone has hooked it since
-  // (who then hands it back when they let go).
-  if (FHandle && IsWindow(FHandle) && FNativeProc &&
-      GetWindowLongPtrW(FHandle, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&HookProc))
-    SetWindowLongPtrW(FHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FNativeProc));
   DestroyItem(FHandle);
   FHandle = nullptr;
 }

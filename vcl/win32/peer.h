@@ -72,13 +72,15 @@ class TWin32Peer {
   using TMessageHook = bool (*)(TWin32Peer& peer, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                 LRESULT& result);
   // Puts `hook` in front of the window procedure of `window`, which must be
-  // the peer's own window (Handle()); what no hook takes goes on to the
-  // window's class.
+  // the peer's own window (Handle()), as a subclass of comctl32's
+  // (SetWindowSubclass); what no hook takes goes on to the window's class.
+  // Hooks are asked in the order they were put on.
   static void Hook(HWND window, TMessageHook hook);
   // What the class of the peer's hooked window does with a message, for a
-  // hook that adds to it (draws over what the class has painted).
+  // hook that adds to it (draws over what the class has painted). Only
+  // from inside a hook, while it runs (DefSubclassProc).
   LRESULT Native(UINT message, WPARAM wParam, LPARAM lParam) const {
-    return CallWindowProcW(FNativeProc, FHandle, message, wParam, lParam);
+    return DefSubclassProc(FHandle, message, wParam, lParam);
   }
 
  protected:
@@ -120,7 +122,7 @@ class TWin32Peer {
 
  private:
   void Adopt(HWND window);
-  static LRESULT CALLBACK HookProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK HookProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR);
 
   TWin32Backend& FBackend;
   TControl& FControl;
@@ -129,8 +131,7 @@ class TWin32Peer {
   HBRUSH FBrush = nullptr;
   bool FOwnsBrush = false;
   bool FSyncingAll = false;
-  // The window's own procedure once hooked, and the hooks, in order.
-  WNDPROC FNativeProc = nullptr;
+  // The hooks of the window's subclass, in order.
   std::vector<TMessageHook> FHooks;
 };
 
