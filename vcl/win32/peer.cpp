@@ -136,30 +136,41 @@ bool TWin32Peer::Route(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& resu
 
 void TWin32Peer::RouteChildrenOf(HWND window) { Hook(window, RouteContained); }
 
-// One subclass for all of a window's hooks (comctl32's SetWindowSubclass),
-// which asks them in turn.
+// Instance subclassing (the window procedure swapped through
+// GWLP_WNDPROC, the class's called with CallWindowProc), as Windows
+// documents it; comctl32's SetWindowSubclass, the mechanism it recommends
+// beside it, would do the same. Not taken because of what it measured
+// under Wine 8.0 (bench/wine_click.sh, 2026-12-17): comctl32 there looks its
+// chain up in a window property twice a message, a round trip to the
+// wineserver each, and a click passes a few dozen messages through the
+// up-down and its group box: 418 reads and writes a click instead of 240,
+// the click 1.23-1.26x the hand-written window's (one subclass a window;
+// one a hook, 1.47-1.56x).
 void TWin32Peer::Hook(HWND window, TMessageHook hook) {
   TWin32Peer* peer = Of(window);
   if (!peer || window != peer->FHandle) return;
-  if (peer->FHooks.empty() && !SetWindowSubclass(window, HookProc, 0, 0)) return;
+  if (!peer->FNativeProc)
+    peer->FNativeProc =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HookProc)));
   peer->FHooks.push_back(hook);
 }
 
-LRESULT CALLBACK TWin32Peer::HookProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
-  // Through the window's user data, so that a window taken off its peer
-  // (DestroyItem) never reaches the peer again.
+LRESULT CALLBACK TWin32Peer::HookProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   TWin32Peer* peer = Of(window);
+  if (!peer || !peer->FNativeProc) return DefWindowProcW(window, message, wParam, lParam);
+  // Kept here: a hook may end the peer (a button that closes the window).
+  const WNDPROC native = peer->FNativeProc;
   if (message == WM_NCDESTROY) {
-    // A subclass comes off before its window is gone, as comctl32 asks.
-    RemoveWindowSubclass(window, HookProc, 0);
-    if (peer) peer->FHooks.clear();
-  } else if (peer) {
+    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(native));
+    peer->FNativeProc = nullptr;
+    peer->FHooks.clear();
+  } else {
     for (TMessageHook hook : peer->FHooks) {
       LRESULT result = 0;
       if (hook(*peer, window, message, wParam, lParam, result)) return result;
     }
   }
-  return DefSubclassProc(window, message, wParam, lParam);
+  return CallWindowProcW(native, window, message, wParam, lParam);
 }
 
 HWND TWin32Peer::CreateChild(TWin32Backend& backend, const TControl& control, const wchar_t* windowClass,
@@ -205,6 +216,11 @@ void TWin32Peer::DestroyItem(HWND window) {
 }
 
 void TWin32Peer::DestroyHandle() {
+  // The window's own procedure back, unless someone has hooked it since
+  // (who then hands it back when they let go).
+  if (FHandle && IsWindow(FHandle) && FNativeProc &&
+      GetWindowLongPtrW(FHandle, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&HookProc))
+    SetWindowLongPtrW(FHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FNativeProc));
   DestroyItem(FHandle);
   FHandle = nullptr;
 }
@@ -214,9 +230,8 @@ void TWin32Peer::Sync(TChange what) {
   switch (what) {
     case TChange::Bounds: {
       const TRect at = win32::Scaled({FControl.Left(), FControl.Top(), FControl.Width(), FControl.Height()}, Dpi());
-      // A window made where it belongs stays untouched: under Wine each
-      // move is a round trip to the window server and two messages, for
-      // every control of a new window.
+      // A window made where it belongs is not moved again: a move sends
+      // it its position messages even when nothing changes.
       if (PlacedAt(FHandle) != at)
         SetWindowPos(FHandle, nullptr, at.Left, at.Top, at.Width, at.Height, SWP_NOZORDER | SWP_NOACTIVATE);
       FitToText();
@@ -263,8 +278,8 @@ void TWin32Peer::ApplyFont(HFONT font) {
 void TWin32Peer::SyncText() { SetNativeText(MarkedCaption(FControl)); }
 
 void TWin32Peer::SetNativeText(const std::wstring& text) {
-  // A window made with its text keeps it: setting it again is a round trip
-  // to the window server under Wine, and more for an edit.
+  // A window made with its text keeps it: setting it again would tell
+  // it (and an edit's parent, and screen readers) of a change for nothing.
   if (FSyncingAll) {
     const int length = GetWindowTextLengthW(FHandle);
     std::wstring now(static_cast<std::size_t>(length) + 1, L'\0');

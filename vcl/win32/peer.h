@@ -72,15 +72,13 @@ class TWin32Peer {
   using TMessageHook = bool (*)(TWin32Peer& peer, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                 LRESULT& result);
   // Puts `hook` in front of the window procedure of `window`, which must be
-  // the peer's own window (Handle()), as a subclass of comctl32's
-  // (SetWindowSubclass); what no hook takes goes on to the window's class.
-  // Hooks are asked in the order they were put on.
+  // the peer's own window (Handle()); what no hook takes goes on to the
+  // window's class.
   static void Hook(HWND window, TMessageHook hook);
   // What the class of the peer's hooked window does with a message, for a
-  // hook that adds to it (draws over what the class has painted). Only
-  // from inside a hook, while it runs (DefSubclassProc).
+  // hook that adds to it (draws over what the class has painted).
   LRESULT Native(UINT message, WPARAM wParam, LPARAM lParam) const {
-    return DefSubclassProc(FHandle, message, wParam, lParam);
+    return CallWindowProcW(FNativeProc, FHandle, message, wParam, lParam);
   }
 
  protected:
@@ -122,7 +120,7 @@ class TWin32Peer {
 
  private:
   void Adopt(HWND window);
-  static LRESULT CALLBACK HookProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR);
+  static LRESULT CALLBACK HookProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
   TWin32Backend& FBackend;
   TControl& FControl;
@@ -131,7 +129,8 @@ class TWin32Peer {
   HBRUSH FBrush = nullptr;
   bool FOwnsBrush = false;
   bool FSyncingAll = false;
-  // The hooks of the window's subclass, in order.
+  // The window's own procedure once hooked, and the hooks, in order.
+  WNDPROC FNativeProc = nullptr;
   std::vector<TMessageHook> FHooks;
 };
 
