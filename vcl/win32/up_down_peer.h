@@ -18,9 +18,6 @@ class TWin32UpDownPeer : public TWin32PeerOf<TUpDownPeer> {
   // Whether the control has the keyboard focus, as its focus messages say.
   bool Focused() const { return FFocused; }
   void SetFocused(bool focused) { FFocused = focused; }
-  // Whether the native control paints into a device context that WM_PAINT
-  // hands it.
-  bool PaintsIntoGivenDC();
 
  protected:
   void Sync(TChange what) override;
@@ -30,7 +27,6 @@ class TWin32UpDownPeer : public TWin32PeerOf<TUpDownPeer> {
   TUpDown& UpDown() const { return static_cast<TUpDown&>(Control()); }
 
   bool FFocused = false;
-  int FPaintsIntoGivenDC = -1;  // not yet known
 };
 
 }  // namespace vcl::win32
