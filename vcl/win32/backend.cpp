@@ -99,7 +99,7 @@ namespace {
 // press), and timers (an arrow's repeat). They go straight to their window,
 // without the form's keys, the dialog navigation and the look at where the
 // focus went. (Measured under Wine 8.0, bench/wine_click.sh -r 2 -c 100:
-// without this, about 15 more round trips to the wineserver a click, from
+// without this, about 6 more round trips to the wineserver a click, from
 // 244 to 256-259 reads and writes, the hand-written window's 237-246.)
 bool LeavesFocus(UINT message) {
   switch (message) {
