@@ -140,12 +140,12 @@ void TWin32Peer::RouteChildrenOf(HWND window) { Hook(window, RouteContained); }
 // GWLP_WNDPROC, the class's called with CallWindowProc), as Windows
 // documents it; comctl32's SetWindowSubclass, the mechanism it recommends
 // beside it, would do the same. Not taken because of what it measured
-// under Wine 8.0 (bench/wine_click.sh, 2026-12-17): comctl32 there looks its
-// chain up in a window property twice a message, a round trip to the
-// wineserver each, and a click passes a few dozen messages through the
-// up-down and its group box: 418 reads and writes a click instead of 240,
-// the click 1.23-1.26x the hand-written window's (one subclass a window;
-// one a hook, 1.47-1.56x).
+// under Wine 8.0 (bench/wine_click.sh, 3 x 200, 2026-12-17), against the
+// budget of 1.05x: a click 1.28x the hand-written window's, 408 reads and
+// writes to the wineserver instead of 236 (one subclass a window; one a
+// hook, 1.47-1.56x in 2 x 100). Wine's comctl32 looks its chain up in a
+// window property twice a message, a round trip each, and a click passes a
+// few dozen messages through the up-down and its group box.
 void TWin32Peer::Hook(HWND window, TMessageHook hook) {
   TWin32Peer* peer = Of(window);
   if (!peer || window != peer->FHandle) return;
