@@ -31,8 +31,7 @@ void OrderChildren(const TWinControl& parent) {
   HWND after = HWND_TOP;
   const auto place = [&after](const TControl& control) {
     if (TWin32Peer* peer = TWin32Peer::Of(control)) {
-      // Moved only if it is not in its place already: a move sends its
-      // position messages even when the order stays.
+      // Moved only if it is not in its place already.
       if (GetWindow(peer->Handle(), GW_HWNDPREV) != (after == HWND_TOP ? nullptr : after))
         SetWindowPos(peer->Handle(), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
       after = peer->Handle();

@@ -230,8 +230,11 @@ void TWin32Peer::Sync(TChange what) {
   switch (what) {
     case TChange::Bounds: {
       const TRect at = win32::Scaled({FControl.Left(), FControl.Top(), FControl.Width(), FControl.Height()}, Dpi());
-      // A window made where it belongs is not moved again: a move sends
-      // it its position messages even when nothing changes.
+      // A window made where it belongs is left there, as a new window's
+      // text, order and frame are (SetNativeText, OrderChildren,
+      // PlaceFrame). (Measured under Wine 8.0, bench/wine_startup.sh -n 30,
+      // two runs on a loaded machine: without these four the start took
+      // 1.47x and 1.49x the bare window's, against 1.12x and 1.22x.)
       if (PlacedAt(FHandle) != at)
         SetWindowPos(FHandle, nullptr, at.Left, at.Top, at.Width, at.Height, SWP_NOZORDER | SWP_NOACTIVATE);
       FitToText();
@@ -278,8 +281,9 @@ void TWin32Peer::ApplyFont(HFONT font) {
 void TWin32Peer::SyncText() { SetNativeText(MarkedCaption(FControl)); }
 
 void TWin32Peer::SetNativeText(const std::wstring& text) {
-  // A window made with its text keeps it: setting it again would tell
-  // it (and an edit's parent, and screen readers) of a change for nothing.
+  // A window made with its text keeps it: setting it again would tell it,
+  // an edit's parent (EN_CHANGE) and screen readers of a change for
+  // nothing.
   if (FSyncingAll) {
     const int length = GetWindowTextLengthW(FHandle);
     std::wstring now(static_cast<std::size_t>(length) + 1, L'\0');
