@@ -260,10 +260,20 @@ std::vector<COLORREF> Repainted(TDriver& driver, HWND window, const std::vector<
   return now;
 }
 
+// The pixels of a window's picture (`Pixels`, `width` wide) that lie more
+// than `ring` pixels inside its edge.
+std::vector<COLORREF> Inside(const std::vector<COLORREF>& pixels, int width, int ring) {
+  const int height = width > 0 ? static_cast<int>(pixels.size()) / width : 0;
+  std::vector<COLORREF> inside;
+  for (int y = ring; y < height - ring; ++y)
+    for (int x = ring; x < width - ring; ++x) inside.push_back(pixels[static_cast<std::size_t>(y * width + x)]);
+  return inside;
+}
+
 // The arrow pair with the keyboard focus shows it: its pixels change when
 // it takes the focus, at 3:1 or more against what was there along at least
 // its whole perimeter, so that the cue can be seen, and change back when it
-// loses it.
+// loses it. Inside the cue, the focused arrows look as the unfocused ones.
 TEST_F(CipherWindow, Win32FocusedArrowsShowTheFocus) {
   TForm1& form = D().Form();
   HWND arrows1 = WindowOf(form, "UpDown1"), arrows2 = WindowOf(form, "UpDown2");
@@ -282,6 +292,8 @@ TEST_F(CipherWindow, Win32FocusedArrowsShowTheFocus) {
                                          std::make_pair("UpDown2", Compare(focused2, unfocused2))})
     EXPECT_GE(difference.Plainly, perimeter) << name << ": the focus plainly changes " << difference.Plainly
                                              << " pixels of " << difference.Pixels << " that change";
+  EXPECT_EQ(Compare(Inside(focused1, r.right, 2), Inside(unfocused1, r.right, 2)).Plainly, 0)
+      << "the focused arrows are not painted as the unfocused ones inside the cue";
 
   D().Key(vkTab, ssShift);
   ASSERT_EQ(D().Focused(), "UpDown1");

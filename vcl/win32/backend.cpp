@@ -96,9 +96,11 @@ namespace {
 
 // Messages that neither move the focus nor act on it: painting, the mouse
 // passing over, a mouse button let go (a control takes the focus on the
-// press), and timers (an arrow's repeat). They come several times for each
-// click, and asking where the focus is costs a round trip to the window
-// server under Wine.
+// press), and timers (an arrow's repeat). They go straight to their window,
+// without the form's keys, the dialog navigation and the look at where the
+// focus went. (Measured under Wine 8.0, bench/wine_click.sh -r 2 -c 100:
+// without this, about 6 more round trips to the wineserver a click, from
+// 244 to 256-259 reads and writes, the hand-written window's 237-246.)
 bool LeavesFocus(UINT message) {
   switch (message) {
     case WM_PAINT:

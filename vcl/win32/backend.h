@@ -38,9 +38,9 @@ class TWin32Backend : public TBackend {
   int NextControlId() { return FNextControlId++; }
   // What the controls hand screen readers.
   TAccessibleObjects& AccessibleObjects() { return FAccessibleObjects; }
-  // A device context of the screen's kind to measure text in, made once:
-  // under Wine each device context made asks the window server, several
-  // times, whether the screens have changed.
+  // A memory device context of the screen's kind to measure text in,
+  // made on first use and kept until the backend goes, rather than one
+  // made and freed for every measurement.
   HDC MeasuringContext();
 
  private:

@@ -20,9 +20,8 @@ HICON LoadGlyph(const std::wstring& name, int size) {
 // sizes the largest that the scaled picture has room for, so that no
 // picture is stretched on its pixel grid (at 125 % the designed one).
 // A list of the six states would hold the greyed picture beside the normal
-// one, but cost twice the conversions and a list made twice as each button
-// is made (under Wine, over a hundred round trips to the window server a
-// button); the greyed one is made when a button is first greyed.
+// one, but load and convert both as each button is made, where most are
+// never greyed: the greyed one is made when a button is first greyed.
 HIMAGELIST StockPicture(TBitBtnKind kind, bool greyed, UINT dpi) {
   const char* glyph = StockGlyphName(kind);
   if (!glyph) return nullptr;

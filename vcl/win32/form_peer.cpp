@@ -29,8 +29,7 @@ void OrderChildren(const TWinControl& parent) {
   HWND after = HWND_TOP;
   const auto place = [&after](const TControl& control) {
     if (TWin32Peer* peer = TWin32Peer::Of(control)) {
-      // Moved only if it is not in its place already: a move costs more
-      // than the look (under Wine, a round trip and two messages).
+      // Moved only if it is not in its place already.
       if (GetWindow(peer->Handle(), GW_HWNDPREV) != (after == HWND_TOP ? nullptr : after))
         SetWindowPos(peer->Handle(), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
       after = peer->Handle();
@@ -136,8 +135,7 @@ HWND TWin32FormPeer::CreateFrame(const TForm& form) {
 
 void TWin32FormPeer::PlaceFrame() {
   const RECT frame = FrameFor(Form(), FDpi);
-  // A frame made at its place and size is left as it is (a move of a
-  // frame is a request to the X server too, under Wine).
+  // A frame made at its place and size is left as it is.
   RECT now{};
   if (GetWindowRect(Handle(), &now) && EqualRect(&now, &frame)) return;
   SetWindowPos(Handle(), nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
@@ -230,11 +228,13 @@ LRESULT TWin32FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
       return 1;
     }
     case WM_SETCURSOR: {
-      // Over a control, the control's own cursor, set once here: the
-      // default asks every window up from the control (a group box, the
-      // panel, the form), and under Wine each of them sets the cursor, a
-      // round trip to the window server each time. (A control that has a
-      // cursor of its own answers before asking up.)
+      // Over a control, the control's own class cursor, set here at the
+      // top, as a parent may (the default asks every window up from the
+      // control, a group box, the panel, the form, and ends the same).
+      // (Measured under Wine 8.0, bench/wine_click.sh -r 2 -c 100: without
+      // this, about 7 more round trips to the wineserver a click, 256
+      // reads and writes against the hand-written window's 242.) A control
+      // that has a cursor of its own answers before asking up.
       const auto under = reinterpret_cast<HWND>(wParam);
       if (LOWORD(lParam) != HTCLIENT || under == window) break;
       if (const auto cursor = reinterpret_cast<HCURSOR>(GetClassLongPtrW(under, GCLP_HCURSOR))) {
@@ -330,6 +330,8 @@ void TWin32FormPeer::Announce(const std::string& text) { FAnnouncer->Announce(te
 
 bool TWin32FormPeer::PreTranslate(const MSG& message) {
   const WPARAM k = message.wParam;
+  // Only a key the form may take goes to it, with the modifiers held; the
+  // rest go on to the dialog navigation and the focused control.
   TShiftState shift = 0;
   if (message.message == WM_KEYDOWN) {
     shift = HeldModifiers();

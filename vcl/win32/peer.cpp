@@ -80,11 +80,8 @@ TWin32Peer::~TWin32Peer() {
   if (FBrush && FOwnsBrush) DeleteObject(FBrush);
 }
 
-// The peer rides in the window's user data, which the system's own
-// controls leave to the program, and which the window's own process reads
-// without asking the window server: Wine keeps window properties in its
-// server, so that a property here cost a round trip to it on every message
-// the form, a panel or a container routes (several for each arrow click).
+// The peer rides in the window's user data (GWLP_USERDATA), the slot that
+// the system's own controls leave to the program that made the window.
 TWin32Peer* TWin32Peer::Of(HWND window) {
   return window ? reinterpret_cast<TWin32Peer*>(GetWindowLongPtrW(window, GWLP_USERDATA)) : nullptr;
 }
@@ -139,11 +136,16 @@ bool TWin32Peer::Route(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& resu
 
 void TWin32Peer::RouteChildrenOf(HWND window) { Hook(window, RouteContained); }
 
-// Hooked by hand rather than through comctl32's SetWindowSubclass: Wine's
-// subclassing looks its chain up in a window property on every message,
-// twice, and each look-up is a round trip to the window server; an arrow
-// click passes a few dozen messages through the hooked up-down and its
-// group box.
+// Instance subclassing (the window procedure swapped through
+// GWLP_WNDPROC, the class's called with CallWindowProc), as Windows
+// documents it; comctl32's SetWindowSubclass, the mechanism it recommends
+// beside it, would do the same. Not taken because of what it measured
+// under Wine 8.0 (bench/wine_click.sh, 3 x 200, 2026-12-17), against the
+// budget of 1.05x: a click 1.28x the hand-written window's, 408 reads and
+// writes to the wineserver instead of 236 (one subclass a window; one a
+// hook, 1.47-1.56x in 2 x 100). Wine's comctl32 looks its chain up in a
+// window property twice a message, a round trip each, and a click passes a
+// few dozen messages through the up-down and its group box.
 void TWin32Peer::Hook(HWND window, TMessageHook hook) {
   TWin32Peer* peer = Of(window);
   if (!peer || window != peer->FHandle) return;
@@ -213,14 +215,19 @@ void TWin32Peer::DestroyHandle() {
 void TWin32Peer::SyncBounds() {
   const TControl& c = Control();
   const TRect at = win32::Scaled({c.Left(), c.Top(), c.Width(), c.Height()}, Dpi());
-  // A window made where it belongs stays untouched: under Wine each
-  // move is a round trip to the window server and two messages, for
-  // every control of a new window.
+  // A window made where it belongs is left there, as a new window's
+  // text, order and frame are (SetNativeText, OrderChildren,
+  // PlaceFrame). (Measured under Wine 8.0, bench/wine_startup.sh -n 30,
+  // two runs on a loaded machine: without these four the start took
+  // 1.47x and 1.49x the bare window's, against 1.12x and 1.22x.)
   if (PlacedAt(FHandle) != at)
     SetWindowPos(FHandle, nullptr, at.Left, at.Top, at.Width, at.Height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TWin32Peer::SyncEnabled() { EnableWindow(FHandle, Control().Enabled()); }
+void TWin32Peer::SyncEnabled() {
+  // The core has already taken the focus off a control it disables.
+  EnableWindow(FHandle, Control().Enabled());
+}
 
 void TWin32Peer::SyncVisible() { ShowWindow(FHandle, Control().Visible() ? SW_SHOWNA : SW_HIDE); }
 
@@ -246,8 +253,9 @@ void TWin32Peer::ApplyFont(HFONT font) {
 void TWin32Peer::SyncText() { SetNativeText(MarkedCaption(Control())); }
 
 void TWin32Peer::SetNativeText(const std::wstring& text) {
-  // A window made with its text keeps it: setting it again is a round trip
-  // to the window server under Wine, and more for an edit.
+  // A window made with its text keeps it: setting it again would tell it,
+  // an edit's parent (EN_CHANGE) and screen readers of a change for
+  // nothing.
   if (SyncingAll()) {
     const int length = GetWindowTextLengthW(FHandle);
     std::wstring now(static_cast<std::size_t>(length) + 1, L'\0');

@@ -33,30 +33,26 @@ bool FocusCue(TWin32Peer& peer, HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_PAINT:
     case WM_PRINTCLIENT: {
       if (!upDown.Focused() || (SendMessageW(window, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) return false;
+      // The control paints itself first, the frame over it. A paint is
+      // drawn whole into the paint's own context, through WM_PRINTCLIENT,
+      // which controls answer (the system's AnimateWindow relies on it).
       if (message == WM_PRINTCLIENT) {
         result = peer.Native(message, wParam, lParam);
         DrawFocusFrame(window, reinterpret_cast<HDC>(wParam));
-      } else if (upDown.PaintsIntoGivenDC()) {
-        // Into the one paint: a device context of its own is a round trip
-        // to the window server under Wine, twice for every click.
+      } else {
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(window, &paint);
-        peer.Native(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+        peer.Native(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
         DrawFocusFrame(window, dc);
         EndPaint(window, &paint);
         result = 0;
-      } else {
-        result = peer.Native(message, wParam, lParam);
-        HDC dc = GetDC(window);
-        DrawFocusFrame(window, dc);
-        ReleaseDC(window, dc);
       }
       return true;
     }
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-      // Kept, not asked for when painting: under Wine each GetFocus is a
-      // round trip to the window server.
+      // Kept from the focus messages, which tell the control when it gains
+      // and loses the focus.
       upDown.SetFocused(message == WM_SETFOCUS);
       [[fallthrough]];
     case WM_UPDATEUISTATE:
@@ -78,37 +74,6 @@ TWin32UpDownPeer::TWin32UpDownPeer(TWin32Backend& backend, TUpDown& control)
   SyncAll();
   Sync(TChange::Range);
   Sync(TChange::Position);
-}
-
-bool TWin32UpDownPeer::PaintsIntoGivenDC() {
-  RECT r;
-  if (FPaintsIntoGivenDC < 0 && GetClientRect(Handle(), &r) && r.right > 0 && r.bottom > 0) {
-    // Many of the system's controls paint into a device context handed to
-    // them with WM_PAINT. Found out once, on a picture filled with a colour
-    // the control does not paint: one that ignores the context paints
-    // itself on the screen meanwhile, and is then left to do so. (Not
-    // while the control has no area to paint.)
-    FPaintsIntoGivenDC = 0;
-    const COLORREF unpainted = RGB(1, 2, 3);
-    HDC screen = GetDC(nullptr);
-    HDC picture = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, r.right, r.bottom);
-    ReleaseDC(nullptr, screen);
-    if (picture && bitmap) {
-      HGDIOBJ before = SelectObject(picture, bitmap);
-      HBRUSH fill = CreateSolidBrush(unpainted);
-      FillRect(picture, &r, fill);
-      DeleteObject(fill);
-      Native(WM_PAINT, reinterpret_cast<WPARAM>(picture), 0);
-      // The middle of each arrow.
-      FPaintsIntoGivenDC = GetPixel(picture, r.right / 2, r.bottom / 4) != unpainted &&
-                           GetPixel(picture, r.right / 2, r.bottom * 3 / 4) != unpainted;
-      SelectObject(picture, before);
-    }
-    if (bitmap) DeleteObject(bitmap);
-    if (picture) DeleteDC(picture);
-  }
-  return FPaintsIntoGivenDC > 0;
 }
 
 std::int16_t TWin32UpDownPeer::Position() const {

@@ -18,9 +18,6 @@ class TWin32UpDownPeer : public TPeerOf<TWin32Peer, TUpDownPeer> {
   // Whether the control has the keyboard focus, as its focus messages say.
   bool Focused() const { return FFocused; }
   void SetFocused(bool focused) { FFocused = focused; }
-  // Whether the native control paints into a device context that WM_PAINT
-  // hands it.
-  bool PaintsIntoGivenDC();
 
  protected:
   void SyncRange() override;
@@ -31,7 +28,6 @@ class TWin32UpDownPeer : public TPeerOf<TWin32Peer, TUpDownPeer> {
   TUpDown& UpDown() const { return static_cast<TUpDown&>(Control()); }
 
   bool FFocused = false;
-  int FPaintsIntoGivenDC = -1;  // not yet known
 };
 
 }  // namespace vcl::win32
