@@ -21,6 +21,9 @@ from selenium.webdriver.common.keys import Keys
 
 import browser
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from contrast import luminance, ratio as colour_ratio  # noqa: E402
+
 SITE = None
 TIMEOUT = 10  # seconds for any awaited change
 # The page's repeat of a held arrow, in ms: the delay before the first
@@ -108,18 +111,9 @@ def over(top, below):
     return "rgb(%g, %g, %g)" % tuple(mixed)
 
 
-def luminance(colour):
-    def channel(v):
-        c = v / 255
-        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
-    r, g, b = colour[:3]
-    return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b)
-
-
 def contrast(a, b):
     """The web's contrast ratio of two computed CSS colours, 1 to 21."""
-    la, lb = luminance(rgb(a)), luminance(rgb(b))
-    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
+    return colour_ratio(rgb(a), rgb(b))
 
 
 def most_presses(held):

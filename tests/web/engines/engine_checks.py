@@ -23,6 +23,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import browser  # noqa: E402
 from devices_test import DESIGNED  # noqa: E402
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from contrast import luminance, ratio  # noqa: E402
+
 ENGINE = SITE = None
 TIMEOUT = 10  # seconds for any awaited change
 POLL = 0.05  # seconds between two looks
@@ -64,18 +67,6 @@ for (const e of document.querySelectorAll(controls)) {
   }
 }
 return out;"""
-
-
-def luminance(pixel):
-    def channel(v):
-        c = v / 255
-        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
-    return 0.2126 * channel(pixel[0]) + 0.7152 * channel(pixel[1]) + 0.0722 * channel(pixel[2])
-
-
-def ratio(a, b):
-    la, lb = luminance(a), luminance(b)
-    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
 
 
 def css(pixel):

@@ -25,10 +25,12 @@ def pixels(picture, area):
 
 
 def luminance(rgb):
+    """The relative luminance of an (r, g, b) colour, 0 to 255 each (an
+    alpha after them is ignored)."""
     def channel(c):
         c /= 255
         return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
-    r, g, b = (channel(c) for c in rgb)
+    r, g, b = (channel(c) for c in rgb[:3])
     return 0.2126 * r + 0.7152 * g + 0.0722 * b
 
 
