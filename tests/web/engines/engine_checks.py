@@ -12,7 +12,6 @@ import os
 import shutil
 import sys
 import tempfile
-import time
 import unittest
 
 from PIL import Image
@@ -25,6 +24,7 @@ from devices_test import DESIGNED  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from contrast import luminance, ratio  # noqa: E402
+from xsession import until  # noqa: E402
 
 ENGINE = SITE = None
 TIMEOUT = 10  # seconds for any awaited change
@@ -103,14 +103,10 @@ class Checks(unittest.TestCase):
         return self.engine.js(body, *args)
 
     def wait(self, condition, what):
-        deadline = time.monotonic() + TIMEOUT
-        while True:
-            value = condition()
-            if value:
-                return value
-            if time.monotonic() > deadline:
-                self.fail("waited %d s in vain for %s" % (TIMEOUT, what() if callable(what) else what))
-            time.sleep(POLL)
+        value = until(condition, TIMEOUT, POLL)
+        if not value:
+            self.fail("waited %d s in vain for %s" % (TIMEOUT, what() if callable(what) else what))
+        return value
 
     def open_window(self, url=None):
         """Opens `url` (else takes the page the browser shows) and waits for its window."""
